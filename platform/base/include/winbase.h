@@ -20,4 +20,8 @@ ULONGLONG WINAPI GetTickCount64();
 // the interval, so code that sleeps runs instantly and deterministically.
 void WINAPI Sleep(DWORD milliseconds);
 
+// --- Kernel objects ---
+// Closes any handle the platform handed out (semaphore, device, ...).
+BOOL WINAPI CloseHandle(HANDLE handle);
+
 } // extern "C"
