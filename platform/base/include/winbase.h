@@ -24,4 +24,69 @@ void WINAPI Sleep(DWORD milliseconds);
 // Closes any handle the platform handed out (semaphore, device, ...).
 BOOL WINAPI CloseHandle(HANDLE handle);
 
+// --- Modules ---
+// A name without a separator is a file name, searched in the program's folder
+// and then in the system folder; a name without an extension gets ".dll".
+// A name with a separator is used as given. Loading a loaded file again
+// returns the same module and counts the reference; FreeLibrary drops one.
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
+BOOL WINAPI FreeLibrary(HMODULE module);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);
+// NULL: the running program. Otherwise a module that is loaded, by file name
+// or path; does not count a reference.
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// The module's path in the platform's form (backslashes). A path that does
+// not fit is cut to size - 1 characters and terminated; the result is then
+// size, with ERROR_INSUFFICIENT_BUFFER.
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+#define LoadLibrary LoadLibraryA
+#define GetModuleHandle GetModuleHandleA
+#define GetModuleFileName GetModuleFileNameA
+
+// --- System information ---
+// Both answer the length without the terminator, or the size needed with
+// it when the buffer is too small (then nothing is written).
+UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
+UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
+
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+#define VER_NT_WORKSTATION 0x0000001
+#define VER_SUITE_SINGLEUSERTS 0x00000100
+
+typedef struct _OSVERSIONINFOA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    CHAR szCSDVersion[128];
+} OSVERSIONINFOA, *POSVERSIONINFOA, *LPOSVERSIONINFOA;
+typedef OSVERSIONINFOA OSVERSIONINFO;
+typedef LPOSVERSIONINFOA LPOSVERSIONINFO;
+
+typedef struct _OSVERSIONINFOEXA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    CHAR szCSDVersion[128];
+    WORD wServicePackMajor;
+    WORD wServicePackMinor;
+    WORD wSuiteMask;
+    BYTE wProductType;
+    BYTE wReserved;
+} OSVERSIONINFOEXA, *POSVERSIONINFOEXA, *LPOSVERSIONINFOEXA;
+typedef OSVERSIONINFOEXA OSVERSIONINFOEX;
+
+static_assert(sizeof(OSVERSIONINFOA) == 148 && sizeof(OSVERSIONINFOEXA) == 156);
+
+// The version of the selected system profile (<platform/system.h>). The
+// caller sets dwOSVersionInfoSize; the extended form is refused by the
+// Windows 95 family, as there.
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+#define GetVersionEx GetVersionExA
+
 } // extern "C"

@@ -22,4 +22,11 @@ std::string_view FileName(std::string_view path);
 // Everything before the last separator (empty when there is none).
 std::string_view Folder(std::string_view path);
 
+// The host path of an existing file or folder named by a platform path,
+// whose names the platform's file system compares without case: the exact
+// path when it exists, else each missing name matched without case against
+// its folder ("...\system32\drivers" finds "System32/drivers"). When
+// nothing matches, the exact host path (which then does not exist).
+std::string ResolveHost(std::string_view platformPath);
+
 } // namespace platform::path
