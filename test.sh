@@ -16,8 +16,8 @@ status=0
 run_suite() {
   local name=$1 dir=$2; shift 2
   echo "=== $name build ($dir) ==="
-  if ! cmake -S . -B "$dir" -G Ninja -DVANTOR_WERROR=ON "$@" >"$dir.configure.log" 2>&1; then
-    cat "$dir.configure.log"; echo "$name: configure failed"; status=1; return
+  if ! cmake -S . -B "$dir" -G Ninja -DVANTOR_WERROR=ON "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log"; echo "$name: configure failed"; status=1; return
   fi
   if ! cmake --build "$dir" -j "$jobs"; then
     echo "$name: build failed"; status=1; return
