@@ -75,6 +75,7 @@ typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
 typedef INT* LPINT;
 typedef UINT* LPUINT;
+typedef UINT* PUINT;
 typedef LPSTR LPTSTR;
 typedef LPCSTR LPCTSTR;
 typedef CHAR TCHAR;
