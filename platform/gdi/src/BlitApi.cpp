@@ -1,0 +1,225 @@
+// Pixels, pattern fills and block transfers.
+#include "DeviceContext.h"
+#include "RasterOp.h"
+#include "RasterPainter.h"
+#include "RegionObject.h"
+
+#include <wingdi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using namespace platform::gdi;
+
+namespace {
+
+RECT NormalizedExtent(int x, int y, int width, int height)
+{
+    return RECT{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+}
+
+bool IsVisible(CDeviceContext& dc, POINT pt)
+{
+    const auto& vecRects = dc.VisibleRects();
+    return std::any_of(vecRects.begin(), vecRects.end(), [pt](const RECT& rc) {
+        return rc.left <= pt.x && pt.x < rc.right && rc.top <= pt.y && pt.y < rc.bottom;
+    });
+}
+
+// The DC and the bitmap position of a logical point, when the point is visible.
+std::shared_ptr<CDeviceContext> VisiblePoint(HDC hdc, int x, int y, POINT& ptBitmap)
+{
+    auto spDC = LookupDC(hdc);
+    if (!spDC)
+        return nullptr;
+    ptBitmap = spDC->LogicalToBitmap(POINT{x, y});
+    return IsVisible(*spDC, ptBitmap) ? spDC : nullptr;
+}
+
+LONGLONG FloorDivide(LONGLONG numerator, LONGLONG denominator)
+{
+    LONGLONG quotient = numerator / denominator;
+    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)))
+        --quotient;
+    return quotient;
+}
+
+// Nearest-pixel sampling: destination pixel k (from the left or top of the
+// normalised destination) takes the source pixel under its centre. A
+// destination or source extent of opposite sign mirrors.
+std::vector<int> SampleMap(int nDestExtent, int nSourceStart, int nSourceExtent)
+{
+    const LONGLONG nAbsDest = std::llabs(nDestExtent);
+    std::vector<int> vecMap(static_cast<size_t>(nAbsDest));
+    for (LONGLONG k = 0; k < nAbsDest; ++k) {
+        // Position along the destination, from its starting edge, in 1/(2|w|) steps.
+        const LONGLONG nNumerator = nDestExtent > 0 ? 2 * k + 1 : 2 * nAbsDest - 2 * k - 1;
+        vecMap[static_cast<size_t>(k)] =
+            static_cast<int>(nSourceStart + FloorDivide(nNumerator * nSourceExtent, 2 * nAbsDest));
+    }
+    return vecMap;
+}
+
+BOOL PatBltWith(CDeviceContext& dc, const RECT& rcLogical, DWORD rop, const CBrushObject* pBrush)
+{
+    const BYTE index = CRasterOp::IndexOf(rop);
+    if (CRasterOp::UsesSource(index)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (CRasterOp::UsesPattern(index) && pBrush->IsNull())
+        return TRUE; // a null brush paints nothing
+    CRasterPainter painter(dc);
+    painter.Paint(dc.LogicalToBitmap(rcLogical), index, pBrush, nullptr);
+    return TRUE;
+}
+
+} // namespace
+
+extern "C" {
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
+{
+    POINT pt;
+    auto spDC = VisiblePoint(hdc, x, y, pt);
+    if (!spDC)
+        return CLR_INVALID;
+    const DWORD dwRaw = spDC->Bitmap().GetRaw(pt.x, pt.y);
+    if (spDC->Bitmap().IsMonochrome())
+        return dwRaw ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return dwRaw;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    POINT pt;
+    auto spDC = VisiblePoint(hdc, x, y, pt);
+    if (!spDC)
+        return CLR_INVALID;
+    CRasterPainter painter(*spDC);
+    painter.PaintSolid(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, CRasterOp::IndexOf(PATCOPY), color & 0x00FFFFFF);
+    if (spDC->Bitmap().IsMonochrome())
+        return IsLightColor(color) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return color & 0x00FFFFFF;
+}
+
+BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color)
+{
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    auto spDC = LookupDC(hdc);
+    if (!spDC)
+        return FALSE;
+    return PatBltWith(*spDC, NormalizedExtent(x, y, width, height), rop, spDC->State().spBrush.get());
+}
+
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                       int sourceWidth, int sourceHeight, DWORD rop)
+{
+    auto spDest = LookupDC(dest);
+    if (!spDest)
+        return FALSE;
+    const BYTE index = CRasterOp::IndexOf(rop);
+    if (!CRasterOp::UsesSource(index))
+        return PatBltWith(*spDest, NormalizedExtent(x, y, width, height), rop, spDest->State().spBrush.get());
+    auto spSource = LookupDC(source);
+    if (!spSource)
+        return FALSE;
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
+        return TRUE;
+
+    const RECT rcDest = spDest->LogicalToBitmap(NormalizedExtent(x, y, width, height));
+    const POINT ptSourceOrigin = spSource->LogicalToBitmap(POINT{xSource, ySource});
+    CBlitSource blitSource;
+    blitSource.pBitmap = &spSource->Bitmap();
+    blitSource.crBk = spSource->State().crBk;
+    std::vector<int> vecColumns;
+    std::vector<int> vecRows;
+    if (width == sourceWidth && height == sourceHeight && width > 0 && height > 0) {
+        blitSource.nOffsetX = ptSourceOrigin.x - rcDest.left;
+        blitSource.nOffsetY = ptSourceOrigin.y - rcDest.top;
+    } else {
+        vecColumns = SampleMap(width, ptSourceOrigin.x, sourceWidth);
+        vecRows = SampleMap(height, ptSourceOrigin.y, sourceHeight);
+        blitSource.pColumns = &vecColumns;
+        blitSource.pRows = &vecRows;
+    }
+    const CBrushObject* pBrush = spDest->State().spBrush.get();
+    if (CRasterOp::UsesPattern(index) && pBrush->IsNull())
+        return TRUE;
+    CRasterPainter painter(*spDest);
+    painter.Paint(rcDest, index, pBrush, &blitSource);
+    return TRUE;
+}
+
+BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop)
+{
+    return StretchBlt(dest, x, y, width, height, source, xSource, ySource, width, height, rop);
+}
+
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    auto spDC = LookupDC(hdc);
+    auto spBrush = LookupObjectAs<CBrushObject>(brush);
+    if (!spDC || !spBrush || !rect)
+        return FALSE;
+    // FillRect does not normalise: an inverted rectangle fills nothing.
+    if (rect->right <= rect->left || rect->bottom <= rect->top)
+        return TRUE;
+    return PatBltWith(*spDC, *rect, PATCOPY, spBrush.get());
+}
+
+int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    auto spDC = LookupDC(hdc);
+    auto spBrush = LookupObjectAs<CBrushObject>(brush);
+    if (!spDC || !spBrush || !rect)
+        return FALSE;
+    const RECT& rc = *rect;
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return TRUE;
+    const RECT aEdges[4] = {
+        {rc.left, rc.top, rc.right, rc.top + 1},
+        {rc.left, rc.bottom - 1, rc.right, rc.bottom},
+        {rc.left, rc.top + 1, rc.left + 1, rc.bottom - 1},
+        {rc.right - 1, rc.top + 1, rc.right, rc.bottom - 1},
+    };
+    for (const RECT& rcEdge : aEdges)
+        if (rcEdge.left < rcEdge.right && rcEdge.top < rcEdge.bottom)
+            PatBltWith(*spDC, rcEdge, PATCOPY, spBrush.get());
+    return TRUE;
+}
+
+BOOL WINAPI InvertRect(HDC hdc, const RECT* rect)
+{
+    auto spDC = LookupDC(hdc);
+    if (!spDC || !rect)
+        return FALSE;
+    return PatBltWith(*spDC, *rect, DSTINVERT, spDC->State().spBrush.get());
+}
+
+BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush)
+{
+    auto spDC = LookupDC(hdc);
+    auto spRegion = LookupObjectAs<CRegionObject>(region);
+    auto spBrush = LookupObjectAs<CBrushObject>(brush);
+    if (!spDC || !spRegion || !spBrush)
+        return FALSE;
+    for (const RECT& rc : spRegion->Data().Rects())
+        PatBltWith(*spDC, rc, PATCOPY, spBrush.get());
+    return TRUE;
+}
+
+BOOL WINAPI PaintRgn(HDC hdc, HRGN region)
+{
+    auto spDC = LookupDC(hdc);
+    if (!spDC)
+        return FALSE;
+    return FillRgn(hdc, region, static_cast<HBRUSH>(spDC->State().spBrush->Handle()));
+}
+
+} // extern "C"

@@ -1,0 +1,72 @@
+// Runs a ternary raster operation over an area of a DC's bitmap: fetches
+// pattern, source and destination rows in the destination's format, applies
+// the operation and stores the result, inside the DC's visible area only.
+//
+// Monochrome rows are handled as 32-bit words of all ones (1) or all zeros
+// (0), which every bitwise operation keeps in that form, so one evaluator
+// serves both formats. Conversions follow the platform: a colour source
+// becomes 1 where it equals the source DC's background colour; a
+// monochrome source becomes the destination DC's text colour (0) or
+// background colour (1).
+#pragma once
+
+#include "BitmapObject.h"
+#include "BrushObject.h"
+#include "DeviceContext.h"
+
+#include <vector>
+
+namespace platform::gdi {
+
+struct CBlitSource {
+    const CBitmapObject* pBitmap = nullptr;
+    COLORREF crBk = RGB(255, 255, 255); // background colour of the source DC
+    // Unstretched: source pixel = destination pixel + offset (bitmap coordinates).
+    int nOffsetX = 0;
+    int nOffsetY = 0;
+    // Stretched: source column and row for each destination column and row
+    // counted from the left and top of the painted rectangle.
+    const std::vector<int>* pColumns = nullptr;
+    const std::vector<int>* pRows = nullptr;
+};
+
+class CRasterPainter {
+public:
+    explicit CRasterPainter(CDeviceContext& dc);
+
+    // `rcDest` is in bitmap coordinates and need not lie inside the bitmap.
+    // `pBrush` is the pattern (nullptr when the operation does not use one).
+    void Paint(const RECT& rcDest, BYTE index, const CBrushObject* pBrush, const CBlitSource* pSource);
+    // The same with a solid colour as the pattern (pens, SetPixel).
+    void PaintSolid(const RECT& rcDest, BYTE index, COLORREF crPattern);
+
+    // A colour as a pixel value of the destination's format.
+    DWORD DestValue(COLORREF cr) const;
+
+private:
+    void PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE index, const CBrushObject* pBrush,
+                    const CBlitSource* pSource, COLORREF crSolid);
+    // Fills m_vecPattern (and m_vecMask for transparent hatches); returns
+    // false when the pattern is one constant, stored in `constant`.
+    bool FetchPattern(const CBrushObject* pBrush, int x, int y, int nCount, DWORD& constant);
+    // Fills m_vecSource; false for pixels outside the source in m_vecMask.
+    void FetchSource(const CBlitSource& source, const RECT& rcDest, int x, int y, int nCount);
+
+    CDeviceContext& m_dc;
+    CBitmapObject& m_dest;
+    BOOL m_bMonoDest;
+    std::vector<DWORD> m_vecPattern;
+    std::vector<DWORD> m_vecSource;
+    std::vector<DWORD> m_vecDest;
+    std::vector<DWORD> m_vecOriginal;
+    std::vector<BYTE> m_vecMask;
+    bool m_bMaskUsed = false;
+};
+
+// The nearest of black and white, for colours drawn into monochrome bitmaps.
+inline BOOL IsLightColor(COLORREF cr)
+{
+    return (GetRValue(cr) + GetGValue(cr) + GetBValue(cr)) >= 383;
+}
+
+} // namespace platform::gdi
