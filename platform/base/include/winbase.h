@@ -43,6 +43,22 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 #define GetModuleHandle GetModuleHandleA
 #define GetModuleFileName GetModuleFileNameA
 
+// --- Profile (INI) files ---
+// A file name without a folder names a file in the Windows folder. Section
+// and key names compare without case. NULL section: the section names, NULL
+// key: the section's key names, each terminated, with a final terminator.
+// Returns the characters copied without the terminator: size - 1 for a cut
+// value, size - 2 for a cut list. A missing key copies the default.
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                                      LPCSTR fileName);
+UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+// NULL value deletes the key, NULL key the whole section. The file is
+// replaced whole (written beside it, then renamed) or left as it was.
+BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+#define GetPrivateProfileString GetPrivateProfileStringA
+#define GetPrivateProfileInt GetPrivateProfileIntA
+#define WritePrivateProfileString WritePrivateProfileStringA
+
 // --- System information ---
 // Both answer the length without the terminator, or the size needed with
 // it when the buffer is too small (then nothing is written).

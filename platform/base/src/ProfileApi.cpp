@@ -1,0 +1,206 @@
+// GetPrivateProfileStringA, GetPrivateProfileIntA, WritePrivateProfileStringA.
+#include "ProfileFile.h"
+
+#include <platform/path.h>
+#include <platform/system.h>
+#include <winbase.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t MAX_PROFILE_BYTES = 64u << 20;
+
+// A name without a folder lives in the Windows folder, as on the platform.
+std::string HostPathOf(LPCSTR fileName)
+{
+    const std::string_view name = fileName;
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/'))
+        return platform::path::ResolveHost(name);
+    return platform::path::ResolveHost(platform::path::FromHost(platform::system::WindowsFolder()) + "\\" +
+                                       std::string(name));
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWhole(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > MAX_PROFILE_BYTES) {
+        close(file);
+        return ReadResult::Failed;
+    }
+    char chunk[65536];
+    ssize_t got;
+    while ((got = read(file, chunk, sizeof chunk)) > 0 && text.size() <= MAX_PROFILE_BYTES)
+        text.append(chunk, static_cast<size_t>(got));
+    close(file);
+    return got < 0 || text.size() > MAX_PROFILE_BYTES ? ReadResult::Failed : ReadResult::Ok;
+}
+
+// The file as it is now, or nothing with the last error set (a missing file
+// reads as empty).
+std::optional<platform::CProfileFile> Load(const std::string& path)
+{
+    std::string text;
+    switch (ReadWhole(path, text)) {
+    case ReadResult::Ok:
+        return platform::CProfileFile::Parse(text);
+    case ReadResult::Missing:
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return platform::CProfileFile{};
+    case ReadResult::Failed:
+        break;
+    }
+    SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+}
+
+// Whole or not at all: a temporary file beside the target, then a rename.
+bool WriteWhole(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    const std::filesystem::path target =
+        std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path, error) : std::filesystem::path(path);
+    std::string temp = target.string() + ".XXXXXX";
+    const int file = mkostemp(temp.data(), O_CLOEXEC);
+    if (file < 0) {
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return false;
+    }
+    struct stat info;
+    fchmod(file, stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(file, text.data() + written, text.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    const bool whole = written == text.size() && fsync(file) == 0;
+    if (close(file) != 0 || !whole || rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
+}
+
+DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const size_t count = std::min<size_t>(text.size(), size - 1);
+    memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+// Names one after another, each terminated, with one more terminator at the
+// end. Cut to the buffer, the list still ends in two terminators and the
+// result is size - 2, as on the platform.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    std::string list;
+    for (const std::string& name : names)
+        list.append(name).push_back('\0');
+    if (list.size() + 1 <= size) {
+        memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+bool HasLineBreak(LPCSTR text) { return text && strpbrk(text, "\r\n"); }
+
+} // namespace
+
+extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                                 DWORD size, LPCSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return CopyText("", buffer, size);
+    }
+    const auto profile = Load(HostPathOf(fileName));
+    if (profile && !section)
+        return CopyList(profile->SectionNames(), buffer, size);
+    if (profile && !key)
+        return CopyList(profile->KeyNames(section), buffer, size);
+    if (profile) {
+        if (const auto value = profile->Value(section, key))
+            return CopyText(*value, buffer, size);
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    // The default loses trailing blanks, as on the platform.
+    std::string_view fallback = defaultValue ? defaultValue : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return CopyText(fallback, buffer, size);
+}
+
+extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
+{
+    if (!section || !key || !fileName || !*fileName)
+        return static_cast<UINT>(defaultValue);
+    const auto profile = Load(HostPathOf(fileName));
+    const auto value = profile ? profile->Value(section, key) : std::nullopt;
+    if (!value)
+        return static_cast<UINT>(defaultValue);
+    // Leading digits count ("12abc" is 12); "0x" starts a hexadecimal number.
+    const char* text = value->c_str();
+    const bool hex = (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'));
+    const long long number = strtoll(hex ? text + 2 : text, nullptr, hex ? 16 : 10);
+    return static_cast<UINT>(static_cast<int>(std::clamp<long long>(number, INT_MIN, UINT_MAX)));
+}
+
+extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    // Line breaks would forge lines of their own, ']' in a section name or
+    // '=' in a key would be read back as something else: refused.
+    if (!section || !fileName || !*fileName || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        strchr(section, ']') || (key && (strchr(key, '=') || !*key))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string path = HostPathOf(fileName);
+    auto profile = Load(path);
+    if (!profile)
+        return FALSE;
+    const std::string before = profile->Serialize();
+    if (!key)
+        profile->DeleteSection(section);
+    else if (!value)
+        profile->DeleteKey(section, key);
+    else
+        profile->SetValue(section, key, value);
+    const std::string after = profile->Serialize();
+    if (after == before && (key == nullptr || value == nullptr))
+        return TRUE; // nothing to delete: the file stays untouched (or absent)
+    if (!WriteWhole(path, after))
+        return FALSE;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
