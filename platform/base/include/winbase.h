@@ -24,6 +24,21 @@ void WINAPI Sleep(DWORD milliseconds);
 // Closes any handle the platform handed out (semaphore, device, ...).
 BOOL WINAPI CloseHandle(HANDLE handle);
 
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_ABANDONED 0x00000080L
+#define WAIT_FAILED 0xFFFFFFFFu
+
+// A semaphore; a named one is seen by every process of the user: creating
+// a name that exists (here or in another process) returns a handle with
+// last error ERROR_ALREADY_EXISTS. The name vanishes with the last handle,
+// or when its holders die. The count itself lives in the process.
+HANDLE WINAPI CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCSTR name);
+BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
+// WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED for a handle that cannot be
+// waited on. The timeout runs on the platform clock.
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+#define CreateSemaphore CreateSemaphoreA
+
 // --- Modules ---
 // A name without a separator is a file name, searched in the program's folder
 // and then in the system folder; a name without an extension gets ".dll".

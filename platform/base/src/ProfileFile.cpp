@@ -21,7 +21,7 @@ bool SameName(std::string_view a, std::string_view b)
 {
     a = Trim(a);
     b = Trim(b);
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return a.size() == b.size() && (a.empty() || strncasecmp(a.data(), b.data(), a.size()) == 0);
 }
 
 bool ContainsName(const std::vector<std::string>& names, std::string_view name)

@@ -19,6 +19,14 @@ public:
     virtual ~KernelObject() = default;
 };
 
+// An object WaitForSingleObject can wait on. Wait answers WAIT_OBJECT_0 or
+// WAIT_TIMEOUT; `milliseconds` counts on the platform clock (INFINITE: no
+// limit).
+class WaitableObject : public KernelObject {
+public:
+    virtual DWORD Wait(DWORD milliseconds) = 0;
+};
+
 // A new handle for the object; never NULL or INVALID_HANDLE_VALUE.
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 // The object behind a handle, or nullptr when the handle is not open.

@@ -35,6 +35,11 @@ std::string WindowsFolder();
 std::string System32Folder();
 // The platform's module folder (system32/ beside libplatform_base.so).
 std::string ModuleSourceFolder();
+// The user's runtime folder for the platform ($XDG_RUNTIME_DIR/vantor, or
+// /tmp/vantor-<uid> without it), created with mode 0700; empty when it
+// cannot be created or belongs to someone else.
+std::string RuntimeFolder();
+
 // Sets up a system root: creates its folders and links into System32 every
 // file of `moduleSource` that was never linked there before. RootFolder does
 // this once per process for the configured root.
