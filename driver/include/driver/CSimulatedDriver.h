@@ -1,0 +1,62 @@
+// The simulated card's driver: one device (the NT or the 95-family device
+// name) with its cards. It answers the requests that need no card
+// (enumeration, version), routes the others to the card named by the card
+// handle in word 1 of the request, applies injected faults, and keeps the
+// cards' state in the registry's machine part.
+#pragma once
+
+#include <driver/CDriverConfig.h>
+
+#include <sndhw/SndHw.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+class CSimulatedCard;
+struct tagDEVICE_REQUEST;
+
+class CSimulatedDriver {
+public:
+    // Starts the cards of the configuration and takes over the state they
+    // saved at their last stop. `persist` = false keeps the registry out of
+    // it (tests that want a fresh card every time).
+    explicit CSimulatedDriver(CDriverConfig config, bool persist = true);
+    CSimulatedDriver(const CSimulatedDriver&) = delete;
+    CSimulatedDriver& operator=(const CSimulatedDriver&) = delete;
+    ~CSimulatedDriver();
+
+    const CDriverConfig& Config() const { return m_Config; }
+
+    // Whether the driver answers to a device name (case-insensitive).
+    bool AnswersTo(const char* deviceName) const;
+    // The device name it answers to, or nullptr when absent.
+    const char* DeviceName() const;
+
+    // One request; 0 or the failure status. pdwReturned gets the reply size.
+    DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength, DWORD* pdwReturned);
+
+    int CardCount() const { return static_cast<int>(m_apCards.size()); }
+    CSimulatedCard& Card(int index) { return *m_apCards.at(static_cast<size_t>(index)); }
+    static DWORD CardHandleOf(int index);
+    // The bytes a card's EEPROM was last burnt with.
+    std::vector<BYTE> EepromImage(int index);
+
+    // Writes every card's state to the registry (nothing for a driver made
+    // without persistence); false when it failed.
+    bool SaveState();
+    // Restarts every card: settings that wait for a restart take effect.
+    void Restart();
+
+private:
+    CSimulatedCard* FindCard(DWORD handle);
+    const tagFAULT* FindFault(DWORD code, const void* in, DWORD inLength) const;
+
+    CDriverConfig m_Config;
+    bool m_bPersist;
+    std::vector<std::unique_ptr<CSimulatedCard>> m_apCards;
+};
+
+} // namespace driver

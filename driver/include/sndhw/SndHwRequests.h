@@ -1,0 +1,116 @@
+// Request codes, custom function codes and status values of the card's
+// driver. Shared by the driver and by the hardware library that talks to it.
+#pragma once
+
+#include <windef.h>
+#include <winioctl.h>
+
+// Device names, tried in this order through "\\.\%s".
+#define SNDHW_DEVICE_NAME_NT "VantorMixer0"
+#define SNDHW_DEVICE_NAME_95 "ice.vxd"
+
+// --- Fixed requests: device type 0x81CD, read access, buffered ---
+#define SNDHW_DEVICE_TYPE 0x81CD
+#define SNDHW_CTL_CODE(function) CTL_CODE(SNDHW_DEVICE_TYPE, (function), METHOD_BUFFERED, FILE_READ_ACCESS)
+
+#define IOCTL_SNDHW_SET_MUTE SNDHW_CTL_CODE(0x801)
+#define IOCTL_SNDHW_ENUM_CARDS SNDHW_CTL_CODE(0x802)
+#define IOCTL_SNDHW_GET_HW_INFO SNDHW_CTL_CODE(0x803)
+#define IOCTL_SNDHW_SET_VOLUME SNDHW_CTL_CODE(0x804)
+#define IOCTL_SNDHW_SET_PAN SNDHW_CTL_CODE(0x805)
+#define IOCTL_SNDHW_SET_OUTPUT_SRC SNDHW_CTL_CODE(0x806)
+#define IOCTL_SNDHW_SET_CLOCK_SOURCE SNDHW_CTL_CODE(0x808)
+#define IOCTL_SNDHW_GET_VERSION SNDHW_CTL_CODE(0x809)
+#define IOCTL_SNDHW_SET_BUF_LATENCY SNDHW_CTL_CODE(0x80A)
+#define IOCTL_SNDHW_GET_PEAK_METERS SNDHW_CTL_CODE(0x80C)
+#define IOCTL_SNDHW_SET_SAMPLE_RATE SNDHW_CTL_CODE(0x80E)
+#define IOCTL_SNDHW_GET_BUF_LATENCY_LIST SNDHW_CTL_CODE(0x80F)
+#define IOCTL_SNDHW_GET_ASIO_LATENCY_LIST SNDHW_CTL_CODE(0x810)
+#define IOCTL_SNDHW_SET_ASIO_LATENCY SNDHW_CTL_CODE(0x811)
+#define IOCTL_SNDHW_GET_ASIO_LATENCY SNDHW_CTL_CODE(0x812)
+#define IOCTL_SNDHW_GET_WAVE_GANG SNDHW_CTL_CODE(0x814)
+#define IOCTL_SNDHW_SET_WAVE_GANG SNDHW_CTL_CODE(0x815)
+#define IOCTL_SNDHW_CUSTOM SNDHW_CTL_CODE(0x900)
+
+static_assert(IOCTL_SNDHW_SET_MUTE == 0x81CD6004u && IOCTL_SNDHW_ENUM_CARDS == 0x81CD6008u);
+static_assert(IOCTL_SNDHW_GET_HW_INFO == 0x81CD600Cu && IOCTL_SNDHW_SET_VOLUME == 0x81CD6010u);
+static_assert(IOCTL_SNDHW_SET_PAN == 0x81CD6014u && IOCTL_SNDHW_SET_OUTPUT_SRC == 0x81CD6018u);
+static_assert(IOCTL_SNDHW_SET_CLOCK_SOURCE == 0x81CD6020u && IOCTL_SNDHW_GET_VERSION == 0x81CD6024u);
+static_assert(IOCTL_SNDHW_SET_BUF_LATENCY == 0x81CD6028u && IOCTL_SNDHW_GET_PEAK_METERS == 0x81CD6030u);
+static_assert(IOCTL_SNDHW_SET_SAMPLE_RATE == 0x81CD6038u && IOCTL_SNDHW_GET_BUF_LATENCY_LIST == 0x81CD603Cu);
+static_assert(IOCTL_SNDHW_GET_ASIO_LATENCY_LIST == 0x81CD6040u && IOCTL_SNDHW_SET_ASIO_LATENCY == 0x81CD6044u);
+static_assert(IOCTL_SNDHW_GET_ASIO_LATENCY == 0x81CD6048u && IOCTL_SNDHW_GET_WAVE_GANG == 0x81CD6050u);
+static_assert(IOCTL_SNDHW_SET_WAVE_GANG == 0x81CD6054u && IOCTL_SNDHW_CUSTOM == 0x81CD6400u);
+
+// --- Custom functions: word 0 of tagCUSTOM_REQUEST ---
+#define CUST_SET_RATE_LOCKED 2
+#define CUST_GET_PRODUCT_NAME 3
+#define CUST_GET_INSTANCE_DATA 10
+#define CUST_RESET_AC97 11
+#define CUST_GET_EXTENSION 12
+#define CUST_SET_GSIF_MULTICLIENT 14
+#define CUST_GET_GSIF_MULTICLIENT 15
+#define CUST_GET_SLOT_NO 20
+#define CUST_SET_CLOCK_MODE 21
+#define CUST_GET_CLOCK_MODE 22
+#define CUST_IS_MASTER_DEVICE 23
+#define CUST_SET_SUBSYSTEM_ID 24
+#define CUST_GET_SUBSYSTEM_ID 25
+#define CUST_BURN_EEPROM 26
+#define CUST_RESCAN_MASTER_SLAVE 27
+#define CUST_SET_DIGITAL_MIXER_INFO 30
+#define CUST_SET_SPDIF_STATUS 35
+#define CUST_GET_SPDIF_STATUS 36
+#define CUST_GET_EXTERNAL_RATE 37
+#define CUST_DORVEX_DIG_OUT_SOURCE 40
+#define CUST_DORVEX_DIG_IN_SOURCE 41
+#define CUST_DORVEX_EXT_MASTER_CLOCK 42
+#define CUST_DORVEX_ADAT_THRU 43
+#define CUST_CORVEX_IO_BOARD_PRESENT 50
+#define CUST_CORVEX_RESET_IO_BOARD 51
+#define CUST_CORVEX_RESET_CODEC 52
+#define CUST_CORVEX_CODEC_IN_VOLUME 53
+#define CUST_CORVEX_INPUT_LEVEL_SWITCH 54
+#define CUST_CORVEX_CODEC_OUT_VOLUME 55
+#define CUST_CORVEX_OUTPUT_LEVEL_SWITCH 56
+#define CUST_CORVEX_SOFTWARE_STATE 57
+#define CUST_VANTOR_LINE_IN_SOURCE 90
+#define CUST_VANTOR_MIC_IN_SOURCE 91
+#define CUST_VANTOR_DIG_IN_SOURCE 92
+#define CUST_VANTOR_SENSAURA_STEREO 93
+#define CUST_VANTOR_SPEAKER_CONFIG 94
+#define CUST_VANTOR_RECORD_SOURCE 95
+#define CUST_VANTOR_SURROUND_MIX 96
+#define CUST_VANTOR_PHONO_MODE 97
+#define CUST_VANTOR_SOURCE_POS_2D 98
+#define CUST_PAVO_ROUTE 100
+#define CUST_PAVO_CLOCK_SOURCE 101
+#define CUST_PAVO_DIGITAL_OUT 102
+#define CUST_PAVO_CLOCK_STATE 103
+#define CUST_LUMEN_POWER_SWITCH 105
+#define CUST_LUMEN_MIC_INPUT 106
+
+// --- Status values (last error of a failed request, or the library's own) ---
+#define SNDHW_ERR_BUF_LATENCY 0xE0000001u  // refused buffer latency
+#define SNDHW_ERR_MUTE 0xE0000002u         // refused mute
+#define SNDHW_ERR_DRIVER_BUSY 0xE0000004u  // another application holds the wave drivers
+#define SNDHW_ERR_BAD_PARAM 0xE000000Au    // argument out of range (library)
+#define SNDHW_ERR_MASTER_CLOCK 0xE0000012u // refused master-clock change
+#define SNDHW_ERR_NOT_OPEN 0xE00000FFu     // no open driver handle (library)
+
+// Channel identifiers: channel index in the high half, side in the low half.
+#define CHANNEL_MASTER 10
+#define SIDE_LEFT 1
+#define SIDE_RIGHT 2
+#define SIDE_BOTH 3
+#define SNDHW_CHANNELS 10       // stereo input channels of the mixer
+#define SNDHW_PEAK_METERS 22    // left/right of channels 0..9, then the output pair
+#define SNDHW_VOLUME_INDEX_MAX 288 // 0.5 dB steps: 288 = -144 dB
+#define SNDHW_MAX_CARDS 4       // handles in the enumeration reply
+
+// Clock sources.
+#define SNDHW_CLOCK_INTERNAL 1
+#define SNDHW_CLOCK_EXTERNAL 2
+// External rate status values (otherwise the rate in Hz).
+#define SNDHW_EXTERNAL_NO_SIGNAL 0
+#define SNDHW_EXTERNAL_NO_SYNC 1

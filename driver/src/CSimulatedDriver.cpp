@@ -1,0 +1,156 @@
+#include <driver/CSimulatedDriver.h>
+
+#include "CCardStateStore.h"
+#include "CSimulatedCard.h"
+
+#include <platform/trace.h>
+
+#include <chrono>
+#include <cstring>
+#include <strings.h>
+#include <thread>
+
+namespace driver {
+
+namespace {
+
+constexpr DWORD DRIVER_VERSION = 0x00050001; // 5.1
+constexpr DWORD DRIVER_BUILD = 2600;
+
+} // namespace
+
+CSimulatedDriver::CSimulatedDriver(CDriverConfig config, bool persist)
+    : m_Config(std::move(config)), m_bPersist(persist)
+{
+    for (size_t i = 0; i < m_Config.m_aCards.size(); ++i) {
+        const int index = static_cast<int>(i);
+        m_apCards.push_back(std::make_unique<CSimulatedCard>(index, CardHandleOf(index), m_Config.m_aCards[i], m_Config));
+        if (!m_bPersist)
+            continue;
+        if (const auto saved = CCardStateStore::Load(index))
+            m_apCards.back()->LoadState(*saved);
+    }
+}
+
+CSimulatedDriver::~CSimulatedDriver() = default;
+
+DWORD CSimulatedDriver::CardHandleOf(int index) { return 0xCA0D0010u + static_cast<DWORD>(index) * 0x10u; }
+
+const char* CSimulatedDriver::DeviceName() const
+{
+    switch (m_Config.m_eFamily) {
+    case EDeviceFamily::NT:
+        return SNDHW_DEVICE_NAME_NT;
+    case EDeviceFamily::Win95:
+        return SNDHW_DEVICE_NAME_95;
+    case EDeviceFamily::Absent:
+        break;
+    }
+    return nullptr;
+}
+
+bool CSimulatedDriver::AnswersTo(const char* deviceName) const
+{
+    const char* own = DeviceName();
+    return own && deviceName && strcasecmp(own, deviceName) == 0;
+}
+
+CSimulatedCard* CSimulatedDriver::FindCard(DWORD handle)
+{
+    for (auto& card : m_apCards) {
+        if (card->CardHandle() == handle)
+            return card.get();
+    }
+    return nullptr;
+}
+
+const tagFAULT* CSimulatedDriver::FindFault(DWORD code, const void* in, DWORD inLength) const
+{
+    if (m_Config.m_aFaults.empty())
+        return nullptr;
+    DWORD function = 0;
+    if (code == IOCTL_SNDHW_CUSTOM && in && inLength >= sizeof(DWORD))
+        std::memcpy(&function, in, sizeof function);
+    for (const tagFAULT& fault : m_Config.m_aFaults) {
+        // A fault on IOCTL_SNDHW_CUSTOM itself (function 0) hits every custom function.
+        if (fault.dwCode == code && (fault.dwFunction == 0 || fault.dwFunction == function))
+            return &fault;
+    }
+    return nullptr;
+}
+
+DWORD CSimulatedDriver::Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength,
+                                DWORD* pdwReturned)
+{
+    *pdwReturned = 0;
+    if ((inLength > 0 && !in) || (outLength > 0 && !out))
+        return ERROR_INVALID_PARAMETER;
+    if (const tagFAULT* fault = FindFault(code, in, inLength)) {
+        if (fault->dwStallMs) {
+            Trace(TraceChannel::Driver, "stalling request 0x%08x for %u ms", code, fault->dwStallMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->dwStallMs));
+        }
+        if (fault->dwStatus) {
+            Trace(TraceChannel::Driver, "request 0x%08x failed by injection with 0x%08x", code, fault->dwStatus);
+            return fault->dwStatus;
+        }
+    }
+    tagDEVICE_REQUEST request;
+    request.dwCode = code;
+    request.pbIn = static_cast<const BYTE*>(in);
+    request.cbIn = inLength;
+    request.pbOut = static_cast<BYTE*>(out);
+    request.cbOut = outLength;
+    DWORD status = ERROR_SUCCESS;
+    if (code == IOCTL_SNDHW_ENUM_CARDS) {
+        tagENUM_CARDS_REPLY reply{};
+        reply.nCards = static_cast<LONG>(m_apCards.size());
+        for (size_t i = 0; i < m_apCards.size() && i < SNDHW_MAX_CARDS; ++i)
+            reply.adwCardHandle[i] = m_apCards[i]->CardHandle();
+        status = Reply(request, &reply, sizeof reply);
+    } else if (code == IOCTL_SNDHW_GET_VERSION) {
+        const VERSION_INFO_STRUC version = {
+            m_Config.m_eFamily == EDeviceFamily::Win95 ? DWORD{SNDHW_DRIVER_KIND_95} : DWORD{SNDHW_DRIVER_KIND_NT},
+            DRIVER_VERSION, DRIVER_BUILD};
+        status = Reply(request, &version, sizeof version);
+    } else if (DEVICE_TYPE_FROM_CTL_CODE(code) != SNDHW_DEVICE_TYPE) {
+        status = ERROR_INVALID_FUNCTION;
+    } else {
+        // Word 1 of every per-card request is the card handle.
+        DWORD handle = 0;
+        if (inLength < 2 * sizeof(DWORD))
+            return ERROR_INVALID_PARAMETER;
+        std::memcpy(&handle, request.pbIn + sizeof(DWORD), sizeof handle);
+        CSimulatedCard* card = FindCard(handle);
+        if (!card)
+            return ERROR_INVALID_PARAMETER;
+        status = card->Control(request);
+    }
+    if (status == ERROR_SUCCESS)
+        *pdwReturned = request.cbReturned;
+    return status;
+}
+
+std::vector<BYTE> CSimulatedDriver::EepromImage(int index)
+{
+    const tagCARD_STATE state = Card(index).SaveState();
+    return std::vector<BYTE>(state.abEeprom, state.abEeprom + state.cbEeprom);
+}
+
+bool CSimulatedDriver::SaveState()
+{
+    if (!m_bPersist)
+        return true;
+    bool saved = true;
+    for (size_t i = 0; i < m_apCards.size(); ++i)
+        saved = CCardStateStore::Save(static_cast<int>(i), m_apCards[i]->SaveState()) && saved;
+    return saved;
+}
+
+void CSimulatedDriver::Restart()
+{
+    for (auto& card : m_apCards)
+        card->Restart();
+}
+
+} // namespace driver

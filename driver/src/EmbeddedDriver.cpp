@@ -1,0 +1,115 @@
+#include <driver/EmbeddedDriver.h>
+
+#include <platform/device_driver.h>
+#include <platform/trace.h>
+
+#include <mutex>
+#include <type_traits>
+#include <optional>
+
+namespace driver {
+
+namespace {
+
+struct tagEMBEDDED_STATE {
+    std::mutex mutex;
+    std::shared_ptr<CSimulatedDriver> pDriver;
+    std::optional<CDriverConfig> overrideConfig;
+    bool bPersist = true;
+};
+
+tagEMBEDDED_STATE& State()
+{
+    static tagEMBEDDED_STATE state;
+    return state;
+}
+
+std::shared_ptr<CSimulatedDriver> StartLocked(tagEMBEDDED_STATE& state)
+{
+    if (state.pDriver)
+        return state.pDriver;
+    if (state.overrideConfig) {
+        state.pDriver = std::make_shared<CSimulatedDriver>(*state.overrideConfig, state.bPersist);
+        return state.pDriver;
+    }
+    std::string error;
+    auto config = CDriverConfig::LoadFromRegistry(&error);
+    if (!config) {
+        Trace(TraceChannel::Driver, "embedded driver not started: %s", error.c_str());
+        return nullptr;
+    }
+    state.pDriver = std::make_shared<CSimulatedDriver>(std::move(*config), true);
+    return state.pDriver;
+}
+
+// One open handle: keeps its driver alive, and the driver saves its state
+// when the last handle on it closes.
+struct tagEMBEDDED_HANDLE {
+    std::shared_ptr<CSimulatedDriver> pDriver;
+};
+
+} // namespace
+
+void ConfigureEmbeddedDriver(const CDriverConfig& config, bool persist)
+{
+    tagEMBEDDED_STATE& state = State();
+    std::lock_guard lock(state.mutex);
+    state.overrideConfig = config;
+    state.bPersist = persist;
+    state.pDriver.reset();
+}
+
+void ResetEmbeddedDriver()
+{
+    tagEMBEDDED_STATE& state = State();
+    std::lock_guard lock(state.mutex);
+    state.overrideConfig.reset();
+    state.bPersist = true;
+    state.pDriver.reset();
+}
+
+std::shared_ptr<CSimulatedDriver> EmbeddedDriver()
+{
+    tagEMBEDDED_STATE& state = State();
+    std::lock_guard lock(state.mutex);
+    return StartLocked(state);
+}
+
+} // namespace driver
+
+using driver::tagEMBEDDED_HANDLE;
+
+extern "C" __attribute__((visibility("default"))) void* VantorDriver_Open(const char* deviceName)
+{
+    auto driver = driver::EmbeddedDriver();
+    if (!driver || !driver->AnswersTo(deviceName))
+        return nullptr;
+    return new tagEMBEDDED_HANDLE{std::move(driver)};
+}
+
+extern "C" __attribute__((visibility("default"))) DWORD VantorDriver_Control(void* device, DWORD code, const void* in,
+                                                                            DWORD inLength, void* out, DWORD outLength,
+                                                                            DWORD* returned)
+{
+    return static_cast<tagEMBEDDED_HANDLE*>(device)->pDriver->Control(code, in, inLength, out, outLength, returned);
+}
+
+extern "C" __attribute__((visibility("default"))) void VantorDriver_Close(void* device)
+{
+    auto* handle = static_cast<tagEMBEDDED_HANDLE*>(device);
+    // The driver itself holds one reference while it is the running one;
+    // the last handle of a replaced driver or of the running one saves it.
+    {
+        driver::tagEMBEDDED_STATE& state = driver::State();
+        std::lock_guard lock(state.mutex);
+        const long others = handle->pDriver.use_count() - 1 - (state.pDriver == handle->pDriver ? 1 : 0);
+        if (others == 0 && !handle->pDriver->SaveState())
+            Trace(TraceChannel::Driver, "embedded driver: card state not saved");
+    }
+    delete handle;
+}
+
+// Checked at compile time against the device layer's entry types.
+static_assert(std::is_same_v<decltype(&VantorDriver_Open), PFN_DEVICE_DRIVER_OPEN>);
+static_assert(std::is_same_v<decltype(&VantorDriver_Control), PFN_DEVICE_DRIVER_CONTROL>);
+static_assert(std::is_same_v<decltype(&VantorDriver_Close), PFN_DEVICE_DRIVER_CLOSE>);

@@ -1,0 +1,80 @@
+// The frames of the device channel between a process and the driver daemon
+// (one Unix stream socket per device name). A client sends one request and
+// waits for its reply; every length is bounded before anything is read.
+//
+//   request: tagDEVICE_FRAME_HEADER, then cbIn bytes
+//            (FRAME_OPEN: the device name; FRAME_CONTROL: the input buffer)
+//   reply:   tagDEVICE_REPLY_HEADER, then cbReturned bytes of output
+#pragma once
+
+#include <windef.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::device {
+
+inline constexpr DWORD FRAME_MAGIC = 0x31464456;  // "VDF1"
+inline constexpr DWORD REPLY_MAGIC = 0x31524456;  // "VDR1"
+inline constexpr DWORD MAX_FRAME_INPUT = 8192;    // request block plus carried bytes
+inline constexpr DWORD MAX_FRAME_OUTPUT = 65536;
+inline constexpr DWORD MAX_DEVICE_NAME = 64;
+
+enum EFrameKind : DWORD { FRAME_OPEN = 1, FRAME_CONTROL = 2 };
+
+struct tagDEVICE_FRAME_HEADER {
+    DWORD dwMagic;
+    DWORD dwKind;
+    DWORD dwSequence;
+    DWORD dwCode;   // request code (FRAME_CONTROL)
+    DWORD cbIn;
+    DWORD cbOut;    // size of the caller's output buffer
+};
+static_assert(sizeof(tagDEVICE_FRAME_HEADER) == 24);
+
+struct tagDEVICE_REPLY_HEADER {
+    DWORD dwMagic;
+    DWORD dwSequence;
+    DWORD dwStatus;    // 0 or the driver's status
+    DWORD cbReturned;  // output bytes that follow
+};
+static_assert(sizeof(tagDEVICE_REPLY_HEADER) == 16);
+
+struct tagDEVICE_FRAME {
+    tagDEVICE_FRAME_HEADER Header;
+    std::vector<BYTE> abInput;
+};
+
+enum class EFrameError { None, BadMagic, BadKind, Oversized };
+const char* FrameErrorText(EFrameError error);
+
+// Cuts a byte stream into request frames. A header that breaks the rules
+// stops the reader for good (the stream cannot be resynchronised).
+class CFrameReader {
+public:
+    void Feed(const BYTE* data, size_t size);
+    // The next complete frame, or nullopt when more bytes are needed or the
+    // stream is broken (then Error() says why).
+    std::optional<tagDEVICE_FRAME> Next();
+    EFrameError Error() const { return m_eError; }
+    // Bytes held of a frame not yet complete (a stream that ends here was cut).
+    size_t Pending() const { return m_abBuffer.size() - m_cbConsumed; }
+
+private:
+    std::vector<BYTE> m_abBuffer;
+    size_t m_cbConsumed = 0;
+    EFrameError m_eError = EFrameError::None;
+};
+
+// Checks a header on its own (both ends use the same rules).
+EFrameError CheckFrameHeader(const tagDEVICE_FRAME_HEADER& header);
+
+// The socket that answers a device name: $XDG_RUNTIME_DIR/vantor/<name>.sock,
+// the name in lower case (device names are case-insensitive). Empty when
+// there is no runtime folder or the name is not a plain device name.
+std::string DeviceSocketPath(const char* deviceName);
+bool IsPlainDeviceName(const char* deviceName);
+
+} // namespace platform::device

@@ -1,0 +1,33 @@
+// How an open device handle reaches its driver: in this process or over the
+// daemon's socket. Both carry a request's bytes and answer with the
+// driver's status and the reply bytes.
+#pragma once
+
+#include <windef.h>
+#include <winerror.h>
+
+#include <memory>
+
+namespace platform::device {
+
+class CDeviceTransport {
+public:
+    CDeviceTransport() = default;
+    CDeviceTransport(const CDeviceTransport&) = delete;
+    CDeviceTransport& operator=(const CDeviceTransport&) = delete;
+    virtual ~CDeviceTransport() = default;
+
+    // 0 or the failure status; *pdwReturned = reply bytes written to out.
+    virtual DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength,
+                          DWORD* pdwReturned) = 0;
+};
+
+// The daemon's transport when a daemon answers the name. Sets *pdwError to
+// the reason when a daemon is there but refused the open; returns nullptr
+// with *pdwError = 0 when no daemon listens.
+std::unique_ptr<CDeviceTransport> ConnectDaemon(const char* deviceName, DWORD* pdwError);
+
+// The in-process driver, or nullptr with *pdwError set.
+std::unique_ptr<CDeviceTransport> OpenEmbedded(const char* deviceName, DWORD* pdwError);
+
+} // namespace platform::device

@@ -1,0 +1,170 @@
+// CreateFileA on device names and DeviceIoControl: the open handle, its
+// access rights, and the request rules the platform applies before a
+// driver sees a request.
+#include "CDeviceTransport.h"
+
+#include <platform/device_protocol.h>
+#include <platform/kernel_object.h>
+#include <platform/trace.h>
+#include <sndhw/SndHwRecords.h>
+#include <sndhw/SndHwRequests.h>
+#include <winbase.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <string>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::device {
+
+namespace {
+
+class CDeviceFile final : public platform::KernelObject {
+public:
+    CDeviceFile(std::unique_ptr<CDeviceTransport> transport, DWORD access)
+        : m_pTransport(std::move(transport)), m_dwAccess(access) {}
+
+    CDeviceTransport& Transport() { return *m_pTransport; }
+    // Whether the handle's access covers the access bits of a request code.
+    bool Allows(DWORD code) const
+    {
+        const DWORD required = (code >> 14) & 3;
+        const bool canRead = (m_dwAccess & (GENERIC_READ | GENERIC_ALL)) != 0;
+        const bool canWrite = (m_dwAccess & (GENERIC_WRITE | GENERIC_ALL)) != 0;
+        return (!(required & FILE_READ_ACCESS) || canRead) && (!(required & FILE_WRITE_ACCESS) || canWrite);
+    }
+
+private:
+    std::unique_ptr<CDeviceTransport> m_pTransport;
+    DWORD m_dwAccess;
+};
+
+// "\\.\NAME" with either separator -> "NAME"; empty when it is no device path.
+std::string DeviceNameOf(const char* path)
+{
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (!path || std::strlen(path) < 5 || !isSeparator(path[0]) || !isSeparator(path[1]) || path[2] != '.' ||
+        !isSeparator(path[3]))
+        return {};
+    return path + 4;
+}
+
+// Reads `size` bytes at a caller's address without trusting it: a bad
+// address fails instead of crashing the process.
+bool ReadCallerBytes(uint64_t address, DWORD size, BYTE* out)
+{
+    iovec local{out, size};
+    iovec remote{reinterpret_cast<void*>(static_cast<uintptr_t>(address)), size};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// CUST_BURN_EEPROM names the caller's bytes by address; the channel carries
+// the bytes themselves after the request block and zeroes the address
+// words, so the driver never sees an address. Returns 0 or a status.
+DWORD CarryEepromBytes(const void* in, DWORD inLength, std::vector<BYTE>* carried)
+{
+    tagCUSTOM_REQUEST request;
+    std::memcpy(&request, in, sizeof request);
+    tagBURN_EEPROM_PARAMS params;
+    std::memcpy(&params, request.abParam, sizeof params);
+    if (inLength != sizeof request || params.dwSize == 0 || params.dwSize > SNDHW_EEPROM_BYTES)
+        return ERROR_INVALID_PARAMETER;
+    const uint64_t address = (static_cast<uint64_t>(params.dwHostAddressHigh) << 32) | params.dwHostAddressLow;
+    if (params.dwHostAddressLow != params.dwAddressLow || address == 0)
+        return ERROR_INVALID_PARAMETER;
+    params.dwAddressLow = params.dwHostAddressLow = params.dwHostAddressHigh = 0;
+    std::memcpy(request.abParam, &params, sizeof params);
+    carried->resize(sizeof request + params.dwSize);
+    std::memcpy(carried->data(), &request, sizeof request);
+    if (!ReadCallerBytes(address, params.dwSize, carried->data() + sizeof request))
+        return ERROR_NOACCESS;
+    return ERROR_SUCCESS;
+}
+
+bool IsEepromBurn(DWORD code, const void* in, DWORD inLength)
+{
+    if (code != IOCTL_SNDHW_CUSTOM || inLength < sizeof(DWORD))
+        return false;
+    DWORD function;
+    std::memcpy(&function, in, sizeof function);
+    return function == CUST_BURN_EEPROM;
+}
+
+} // namespace
+
+} // namespace platform::device
+
+using namespace platform::device;
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+                                     LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
+                                     DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/)
+{
+    if (!lpFileName || dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::string name = DeviceNameOf(lpFileName);
+    if (name.empty()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!IsPlainDeviceName(name.c_str()) || (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED)) {
+        SetLastError(IsPlainDeviceName(name.c_str()) ? ERROR_NOT_SUPPORTED : ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    DWORD error = ERROR_SUCCESS;
+    std::unique_ptr<CDeviceTransport> transport = ConnectDaemon(name.c_str(), &error);
+    if (!transport && error == ERROR_SUCCESS)
+        transport = OpenEmbedded(name.c_str(), &error);
+    if (!transport) {
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    Trace(TraceChannel::Driver, "opened %s", lpFileName);
+    SetLastError(ERROR_SUCCESS);
+    return platform::RegisterHandle(std::make_shared<CDeviceFile>(std::move(transport), dwDesiredAccess));
+}
+
+extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
+                                       LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
+                                       LPOVERLAPPED lpOverlapped)
+{
+    auto fail = [](DWORD error) {
+        SetLastError(error);
+        return FALSE;
+    };
+    const auto file = platform::LookupHandleAs<CDeviceFile>(hDevice);
+    if (!file)
+        return fail(ERROR_INVALID_HANDLE);
+    if (!lpBytesReturned || lpOverlapped)
+        return fail(ERROR_INVALID_PARAMETER);
+    *lpBytesReturned = 0;
+    if ((nInBufferSize > 0 && !lpInBuffer) || (nOutBufferSize > 0 && !lpOutBuffer))
+        return fail(ERROR_NOACCESS);
+    if (nInBufferSize > MAX_FRAME_INPUT || nOutBufferSize > MAX_FRAME_OUTPUT)
+        return fail(ERROR_INVALID_PARAMETER);
+    if (!file->Allows(dwIoControlCode))
+        return fail(ERROR_ACCESS_DENIED);
+    const void* in = lpInBuffer;
+    DWORD inLength = nInBufferSize;
+    std::vector<BYTE> carried;
+    if (IsEepromBurn(dwIoControlCode, in, inLength)) {
+        if (inLength < sizeof(tagCUSTOM_REQUEST))
+            return fail(ERROR_INVALID_PARAMETER);
+        if (const DWORD status = CarryEepromBytes(in, inLength, &carried))
+            return fail(status);
+        in = carried.data();
+        inLength = static_cast<DWORD>(carried.size());
+    }
+    DWORD returned = 0;
+    const DWORD status =
+        file->Transport().Control(dwIoControlCode, in, inLength, lpOutBuffer, nOutBufferSize, &returned);
+    if (status != ERROR_SUCCESS)
+        return fail(status);
+    *lpBytesReturned = returned;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

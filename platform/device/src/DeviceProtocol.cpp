@@ -1,0 +1,87 @@
+#include <platform/device_protocol.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::device {
+
+const char* FrameErrorText(EFrameError error)
+{
+    switch (error) {
+    case EFrameError::None: return "no error";
+    case EFrameError::BadMagic: return "bad frame magic";
+    case EFrameError::BadKind: return "unknown frame kind";
+    case EFrameError::Oversized: return "frame length out of bounds";
+    }
+    return "unknown";
+}
+
+EFrameError CheckFrameHeader(const tagDEVICE_FRAME_HEADER& header)
+{
+    if (header.dwMagic != FRAME_MAGIC)
+        return EFrameError::BadMagic;
+    if (header.dwKind == FRAME_OPEN)
+        return header.cbIn == 0 || header.cbIn > MAX_DEVICE_NAME || header.cbOut != 0 ? EFrameError::Oversized
+                                                                                       : EFrameError::None;
+    if (header.dwKind != FRAME_CONTROL)
+        return EFrameError::BadKind;
+    if (header.cbIn > MAX_FRAME_INPUT || header.cbOut > MAX_FRAME_OUTPUT)
+        return EFrameError::Oversized;
+    return EFrameError::None;
+}
+
+void CFrameReader::Feed(const BYTE* data, size_t size)
+{
+    if (m_eError != EFrameError::None || size == 0)
+        return;
+    // Drop what was consumed before growing, so the buffer stays one frame big.
+    if (m_cbConsumed > 0) {
+        m_abBuffer.erase(m_abBuffer.begin(), m_abBuffer.begin() + static_cast<std::ptrdiff_t>(m_cbConsumed));
+        m_cbConsumed = 0;
+    }
+    m_abBuffer.insert(m_abBuffer.end(), data, data + size);
+}
+
+std::optional<tagDEVICE_FRAME> CFrameReader::Next()
+{
+    if (m_eError != EFrameError::None || Pending() < sizeof(tagDEVICE_FRAME_HEADER))
+        return std::nullopt;
+    tagDEVICE_FRAME frame;
+    std::memcpy(&frame.Header, m_abBuffer.data() + m_cbConsumed, sizeof frame.Header);
+    m_eError = CheckFrameHeader(frame.Header);
+    if (m_eError != EFrameError::None)
+        return std::nullopt;
+    if (Pending() < sizeof frame.Header + frame.Header.cbIn)
+        return std::nullopt;
+    const BYTE* body = m_abBuffer.data() + m_cbConsumed + sizeof frame.Header;
+    frame.abInput.assign(body, body + frame.Header.cbIn);
+    m_cbConsumed += sizeof frame.Header + frame.Header.cbIn;
+    return frame;
+}
+
+bool IsPlainDeviceName(const char* deviceName)
+{
+    const size_t length = deviceName ? std::strlen(deviceName) : 0;
+    if (length == 0 || length > MAX_DEVICE_NAME || deviceName[0] == '.')
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(deviceName[i]);
+        if (!std::isalnum(c) && c != '.' && c != '_' && c != '-')
+            return false;
+    }
+    return true;
+}
+
+std::string DeviceSocketPath(const char* deviceName)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime || !IsPlainDeviceName(deviceName))
+        return {};
+    std::string name(deviceName);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::string(runtime) + "/vantor/" + name + ".sock";
+}
+
+} // namespace platform::device
