@@ -1,0 +1,58 @@
+// One registry call's hold on the process-wide registry state: the lock,
+// the open database and the table of open key handles.
+#pragma once
+
+#include "CRegistryDatabase.h"
+#include "CRegistryStore.h"
+
+#include <winreg.h>
+
+#include <mutex>
+
+namespace platform::registry {
+
+// What a handle stands for: a key id and the access it was opened with.
+struct tagKEY_REF {
+    int64_t nKeyId = 0;
+    REGSAM samGranted = 0;
+};
+
+enum class EResolve {
+    Existing,       // the key must exist
+    CreateClassRoot // HKEY_CLASSES_ROOT's backing key is created when missing
+};
+
+class CRegistrySession {
+public:
+    // Locks the registry and opens the database if it is not open yet.
+    CRegistrySession();
+    CRegistrySession(const CRegistrySession&) = delete;
+    CRegistrySession& operator=(const CRegistrySession&) = delete;
+
+    // ERROR_SUCCESS when the database is usable.
+    LONG Opened() const { return m_lOpened; }
+    CRegistryDatabase& Database();
+    CRegistryStore& Store();
+
+    // Inside a transaction: the key behind a handle. The predefined roots
+    // have every right; HKEY_PERFORMANCE_DATA, HKEY_DYN_DATA and handles not
+    // open are ERROR_INVALID_HANDLE; a key deleted since is ERROR_KEY_DELETED.
+    [[nodiscard]] LONG Resolve(HKEY hKey, EResolve resolve, tagKEY_REF* pKey);
+
+    HKEY AddHandle(const tagKEY_REF& key);
+    // ERROR_INVALID_HANDLE when it is not an open key handle.
+    [[nodiscard]] LONG CloseHandle(HKEY hKey);
+
+    // The rights a caller's requested access stands for (generic rights and
+    // MAXIMUM_ALLOWED mapped to key rights).
+    static REGSAM GrantedAccess(REGSAM samDesired);
+
+    // Closes the database and forgets every handle (see <platform/registry.h>).
+    static void CloseAll();
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    LONG m_lOpened = ERROR_SUCCESS;
+};
+
+} // namespace platform::registry

@@ -1,0 +1,110 @@
+#include "FreshRegistry.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using RegistryDatabase = FreshRegistry;
+
+std::string ReadFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& strPath, const std::string& strBytes)
+{
+    std::ofstream file(strPath, std::ios::binary | std::ios::trunc);
+    file << strBytes;
+}
+
+// Every kind of call fails with the error, the file stays as it was, and the
+// problem is told once on standard error.
+void ExpectRefused(const std::string& strPath, LONG lExpected)
+{
+    const std::string strBefore = ReadFile(strPath);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        HKEY hKey = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &hKey), lExpected);
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                                  nullptr),
+                  lExpected);
+        const DWORD dwValue = 1;
+        EXPECT_EQ(RegSetValueExA(HKEY_CURRENT_USER, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4),
+                  lExpected);
+    }
+    const std::string strMessages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strMessages.find("registry: the database " + strPath), std::string::npos) << strMessages;
+    EXPECT_EQ(strMessages.find('\n'), strMessages.size() - 1) << "reported more than once: " << strMessages;
+    EXPECT_EQ(ReadFile(strPath), strBefore);
+}
+
+TEST_F(RegistryDatabase, GarbageFileIsReportedAndKept)
+{
+    WriteFile(m_strPath, std::string(8192, 'g'));
+    ExpectRefused(m_strPath, ERROR_REGISTRY_CORRUPT);
+}
+
+TEST_F(RegistryDatabase, AnotherProgramsDatabaseIsNotTakenOver)
+{
+    sqlite3* pDatabase = nullptr;
+    ASSERT_EQ(sqlite3_open(m_strPath.c_str(), &pDatabase), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pDatabase, "CREATE TABLE accounts(id INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(pDatabase);
+    ExpectRefused(m_strPath, ERROR_REGISTRY_CORRUPT);
+}
+
+TEST_F(RegistryDatabase, DamagedPagesAreFoundWhenOpening)
+{
+    for (int i = 0; i < 200; ++i) {
+        HKEY hKey = Create(("Software\\Filler\\Key" + std::to_string(i)).c_str());
+        ASSERT_EQ(SetBytes(hKey, "Data", REG_BINARY, std::string(100, 'd')), ERROR_SUCCESS);
+        RegCloseKey(hKey);
+    }
+    platform::registry::CloseDatabase();
+    std::string strBytes = ReadFile(m_strPath);
+    ASSERT_GT(strBytes.size(), 8 * 4096u);
+    // Scribble over the middle pages, b-tree headers included.
+    for (size_t i = 2 * 4096; i < 6 * 4096; ++i)
+        strBytes[i] = static_cast<char>(0xFF - (i % 7));
+    WriteFile(m_strPath, strBytes);
+    ExpectRefused(m_strPath, ERROR_REGISTRY_CORRUPT);
+}
+
+TEST_F(RegistryDatabase, UnreachableFileIsAnIoFailure)
+{
+    // A regular file where the database's folder should be.
+    const std::string strBlocker = m_strPath + ".blocker";
+    WriteFile(strBlocker, "x");
+    const std::string strPath = strBlocker + "/registry.db";
+    setenv("VANTOR_REGISTRY", strPath.c_str(), 1);
+    platform::registry::CloseDatabase();
+    HKEY hKey = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &hKey), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(strPath), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(strPath));
+}
+
+TEST_F(RegistryDatabase, ValuesOutliveTheConnection)
+{
+    HKEY hKey = Create("Software\\Korvane\\Vantor\\ControlPanel");
+    ASSERT_EQ(SetDword(hKey, "NumConfigs", 3), ERROR_SUCCESS);
+    platform::registry::CloseDatabase();
+    // Handles do not survive closing the database.
+    EXPECT_EQ(SetDword(hKey, "NumConfigs", 4), ERROR_INVALID_HANDLE);
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Korvane\\Vantor\\ControlPanel", KEY_READ, &hKey), ERROR_SUCCESS);
+    DWORD dwValue = 0, cbValue = sizeof dwValue;
+    EXPECT_EQ(RegQueryValueExA(hKey, "NumConfigs", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbValue),
+              ERROR_SUCCESS);
+    EXPECT_EQ(dwValue, 3u);
+    RegCloseKey(hKey);
+}
+
+} // namespace
