@@ -20,6 +20,29 @@ ULONGLONG WINAPI GetTickCount64();
 // the interval, so code that sleeps runs instantly and deterministically.
 void WINAPI Sleep(DWORD milliseconds);
 
+// --- Calendar time ---
+// On the real clock, the host's time of day. On the virtual clock, a fixed
+// starting date (<platform/calendar.h>) plus the virtual clock's time, so
+// that tests see the same dates every run.
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     // 1 = January
+    WORD wDayOfWeek; // 0 = Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+static_assert(sizeof(SYSTEMTIME) == 16);
+
+// Universal time.
+void WINAPI GetSystemTime(LPSYSTEMTIME time);
+// Time in the host's time zone (TZ).
+void WINAPI GetLocalTime(LPSYSTEMTIME time);
+// 100-nanosecond intervals since 1 January 1601, universal time.
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
+
 // --- Kernel objects ---
 // Closes any handle the platform handed out (semaphore, device, ...).
 BOOL WINAPI CloseHandle(HANDLE handle);
@@ -73,6 +96,13 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
 #define GetPrivateProfileString GetPrivateProfileStringA
 #define GetPrivateProfileInt GetPrivateProfileIntA
 #define WritePrivateProfileString WritePrivateProfileStringA
+
+// --- Processes ---
+// Starts the program a command line names, with the arguments split by the
+// platform's rules (never by a shell). A result above 31 means it started;
+// otherwise ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_BAD_FORMAT, or
+// 0 when memory ran out. The show command does not apply to host programs.
+UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand);
 
 // --- System information ---
 // Both answer the length without the terminator, or the size needed with
