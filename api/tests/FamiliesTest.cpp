@@ -32,7 +32,8 @@ TEST_F(FamiliesTest, CorvexCodecsAndSoftwareState)
     EXPECT_EQ(card.Corvex_SetCodecStereogang(1, TRUE), 0u);
     EXPECT_EQ(card.Corvex_SetClipThreshold(-3), 0u);
     EXPECT_EQ(card.Corvex_SetAutoLevelTime(250), 0u);
-    CSndHw& view = *FreshView()->m_apCards[0];
+    auto pView = FreshView();
+    CSndHw& view = *pView->m_apCards[0];
     EXPECT_TRUE(view.Corvex_GetCodecStereogang(1));
     EXPECT_FALSE(view.Corvex_GetCodecStereogang(0));
     EXPECT_EQ(view.Corvex_GetClipThreshold(), -3);
@@ -49,7 +50,8 @@ TEST_F(FamiliesTest, CorvexLevelSwitches)
     EXPECT_FALSE(Card().Corvex_GetInputLevelSwitch(5));
     EXPECT_EQ(Card().Corvex_SetAllOutputLevelSwitch(TRUE), 0u);
     EXPECT_TRUE(Card().Corvex_GetAllOutputLevelSwitch());
-    CSndHw& view = *FreshView()->m_apCards[0];
+    auto pView = FreshView();
+    CSndHw& view = *pView->m_apCards[0];
     EXPECT_TRUE(view.Corvex_GetInputLevelSwitch(2));
     EXPECT_FALSE(view.Corvex_GetInputLevelSwitch(5));
     EXPECT_TRUE(view.Corvex_GetAllOutputLevelSwitch());
@@ -86,7 +88,8 @@ TEST_F(FamiliesTest, DorvexSelectorsAreTwoWay)
     EXPECT_EQ(Card().Dorvex_SetDigInSource(1), 0u);
     EXPECT_EQ(Card().Dorvex_SetExternalMasterClock(1), 0u);
     EXPECT_EQ(Card().Dorvex_SetAdatThru(TRUE), 0u);
-    CSndHw& view = *FreshView()->m_apCards[0];
+    auto pView = FreshView();
+    CSndHw& view = *pView->m_apCards[0];
     for (CSndHw* pCard : {&Card(), &view}) {
         EXPECT_EQ(pCard->Dorvex_GetDigInSource(), 1);
         EXPECT_EQ(pCard->Dorvex_GetDigOutSource(), 0);
@@ -111,7 +114,8 @@ TEST_F(FamiliesTest, LumenSwitches)
     StartCards({{"Cards", "lumen"}});
     EXPECT_EQ(Card().LumenSetPowerSwitch(1), 0u);
     EXPECT_EQ(Card().LumenSetMicInput(2), 0u);
-    CSndHw& view = *FreshView()->m_apCards[0];
+    auto pView = FreshView();
+    CSndHw& view = *pView->m_apCards[0];
     for (CSndHw* pCard : {&Card(), &view}) {
         EXPECT_EQ(pCard->LumenGetPowerSwitch(), 1);
         EXPECT_EQ(pCard->LumenGetMicInput(), 2);

@@ -150,7 +150,8 @@ TEST_F(MixerTest, StereoGangAndPostValues)
 
     Card().SetDisplayPostValues(TRUE);
     EXPECT_TRUE(Card().GetDisplayPostValues());
-    CSndHw& view = *FreshView()->m_apCards[0];
+    auto pView = FreshView();
+    CSndHw& view = *pView->m_apCards[0];
     EXPECT_TRUE(view.GetDisplayPostValues());
     EXPECT_EQ(view.GetStereoGang(6, &nValue), 0);
     EXPECT_EQ(nValue, 77);
