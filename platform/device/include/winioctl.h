@@ -8,6 +8,7 @@
 
 #include "windef.h"
 #include "winerror.h"
+#include "winnt.h"
 
 // --- Request codes ---
 #define CTL_CODE(DeviceType, Function, Method, Access) \
@@ -29,12 +30,6 @@
 #define FILE_DEVICE_UNKNOWN 0x00000022
 
 // --- CreateFileA arguments ---
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000u
-#define GENERIC_WRITE 0x40000000u
-#define GENERIC_EXECUTE 0x20000000u
-#define GENERIC_ALL 0x10000000u
-#endif
 #ifndef FILE_SHARE_READ
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002

@@ -8,6 +8,7 @@
 
 #include <windef.h>
 #include <winerror.h>
+#include <winnt.h>
 
 typedef FILETIME* PFILETIME;
 
@@ -38,28 +39,7 @@ typedef FILETIME* PFILETIME;
 #define REG_QWORD 11
 #define REG_QWORD_LITTLE_ENDIAN 11
 
-// --- Access rights ---
-// Shared with other kernel objects: each group is defined once by
-// whichever header comes first, with the same values.
-#ifndef DELETE
-#define DELETE 0x00010000u
-#define READ_CONTROL 0x00020000u
-#define WRITE_DAC 0x00040000u
-#define WRITE_OWNER 0x00080000u
-#define SYNCHRONIZE 0x00100000u
-#define STANDARD_RIGHTS_REQUIRED 0x000F0000u
-#define STANDARD_RIGHTS_READ READ_CONTROL
-#define STANDARD_RIGHTS_WRITE READ_CONTROL
-#define STANDARD_RIGHTS_EXECUTE READ_CONTROL
-#define STANDARD_RIGHTS_ALL 0x001F0000u
-#define MAXIMUM_ALLOWED 0x02000000u
-#endif
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000u
-#define GENERIC_WRITE 0x40000000u
-#define GENERIC_EXECUTE 0x20000000u
-#define GENERIC_ALL 0x10000000u
-#endif
+// --- Access rights (the standard and generic ones are in winnt.h) ---
 
 #define KEY_QUERY_VALUE 0x0001
 #define KEY_SET_VALUE 0x0002
