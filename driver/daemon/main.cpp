@@ -46,6 +46,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (!driver::CSimulatedDriver::CheckSignals(*config, &error)) {
+        std::fprintf(stderr, "vantor-driverd: %s\n", error.c_str());
+        return 2;
+    }
     driver::CDaemonLog log(logPath);
     if (!log.IsOpen()) {
         std::fprintf(stderr, "vantor-driverd: cannot open log %s\n", logPath.c_str());

@@ -1,6 +1,7 @@
 #include <driver/CSimulatedDriver.h>
 
 #include "CCardStateStore.h"
+#include "CSignalSource.h"
 #include "CSimulatedCard.h"
 
 #include <platform/trace.h>
@@ -33,6 +34,17 @@ CSimulatedDriver::CSimulatedDriver(CDriverConfig config, bool persist)
 }
 
 CSimulatedDriver::~CSimulatedDriver() = default;
+
+bool CSimulatedDriver::CheckSignals(const CDriverConfig& config, std::string* pstrError)
+{
+    for (int channel = 0; channel < SNDHW_CHANNELS; ++channel) {
+        for (int side = 0; side < 2; ++side) {
+            if (!CSignalSource::Create(config.m_aSignals[channel][side], side, 0, pstrError))
+                return false;
+        }
+    }
+    return true;
+}
 
 DWORD CSimulatedDriver::CardHandleOf(int index) { return 0xCA0D0010u + static_cast<DWORD>(index) * 0x10u; }
 

@@ -34,6 +34,8 @@ std::shared_ptr<CSimulatedDriver> StartLocked(tagEMBEDDED_STATE& state)
     }
     std::string error;
     auto config = CDriverConfig::LoadFromRegistry(&error);
+    if (config && !CSimulatedDriver::CheckSignals(*config, &error))
+        Trace(TraceChannel::Driver, "embedded driver: %s (that input stays silent)", error.c_str());
     if (!config) {
         Trace(TraceChannel::Driver, "embedded driver not started: %s", error.c_str());
         return nullptr;

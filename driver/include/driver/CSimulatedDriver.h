@@ -28,6 +28,11 @@ public:
     CSimulatedDriver& operator=(const CSimulatedDriver&) = delete;
     ~CSimulatedDriver();
 
+    // Whether every input signal of a configuration can be made (WAV files
+    // readable); otherwise the error names the file. Unusable signals stay
+    // silent in a running driver.
+    [[nodiscard]] static bool CheckSignals(const CDriverConfig& config, std::string* pstrError);
+
     const CDriverConfig& Config() const { return m_Config; }
 
     // Whether the driver answers to a device name (case-insensitive).

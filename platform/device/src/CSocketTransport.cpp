@@ -1,8 +1,8 @@
 // The daemon transport: one Unix stream connection per open handle, one
 // request in flight at a time. Every wait is bounded: a daemon that dies
 // fails the request with ERROR_BROKEN_PIPE, one that stops answering with
-// ERROR_SEM_TIMEOUT after the device timeout (VANTOR_DEVICE_TIMEOUT_MS,
-// default 5000 ms of real time). A failed connection stays failed; a new
+// ERROR_SEM_TIMEOUT once a send or receive waits longer than the device
+// timeout (VANTOR_DEVICE_TIMEOUT_MS, default 5000 ms of real time). A failed connection stays failed; a new
 // open connects again and so finds a restarted daemon.
 #include "CDeviceTransport.h"
 
@@ -10,20 +10,18 @@
 #include <platform/trace.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <poll.h>
+#include <vector>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace platform::device {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 int DeviceTimeoutMs()
 {
@@ -34,7 +32,12 @@ int DeviceTimeoutMs()
 
 class CSocketTransport final : public CDeviceTransport {
 public:
-    CSocketTransport(int fd, int timeoutMs) : m_fd(fd), m_nTimeoutMs(timeoutMs) {}
+    CSocketTransport(int fd, int timeoutMs) : m_fd(fd)
+    {
+        const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    }
     ~CSocketTransport() override { Disconnect(); }
 
     // Sends the device name; 0 when the daemon serves it.
@@ -57,94 +60,84 @@ public:
     }
 
 private:
+    // One request out, one reply in: a single sendmsg for the frame and as
+    // few recv calls as the reply needs. The socket's own send and receive
+    // timeouts bound every call, so no poll round trip is needed.
     DWORD Exchange(DWORD kind, DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength,
                    DWORD* pdwReturned)
     {
         *pdwReturned = 0;
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_nTimeoutMs);
         tagDEVICE_FRAME_HEADER header{FRAME_MAGIC, kind, ++m_dwSequence, code, inLength, outLength};
-        DWORD status = SendAll(&header, sizeof header, deadline);
-        if (status == ERROR_SUCCESS && inLength > 0)
-            status = SendAll(in, inLength, deadline);
+        iovec parts[2] = {{&header, sizeof header}, {const_cast<void*>(in), inLength}};
+        DWORD status = SendParts(parts, inLength > 0 ? 2 : 1);
+        m_abReply.resize(sizeof(tagDEVICE_REPLY_HEADER) + outLength);
+        size_t received = 0;
+        size_t wanted = sizeof(tagDEVICE_REPLY_HEADER);
         tagDEVICE_REPLY_HEADER reply{};
-        if (status == ERROR_SUCCESS)
-            status = ReceiveAll(&reply, sizeof reply, deadline);
-        if (status == ERROR_SUCCESS &&
-            (reply.dwMagic != REPLY_MAGIC || reply.dwSequence != header.dwSequence || reply.cbReturned > outLength)) {
-            Trace(TraceChannel::Driver, "device channel: malformed reply from the daemon");
-            status = ERROR_INVALID_DATA;
+        while (status == ERROR_SUCCESS && received < wanted) {
+            status = ReceiveSome(m_abReply.data() + received, m_abReply.size() - received, &received);
+            if (status != ERROR_SUCCESS || received < sizeof reply || wanted > sizeof reply)
+                continue;
+            std::memcpy(&reply, m_abReply.data(), sizeof reply);
+            if (reply.dwMagic != REPLY_MAGIC || reply.dwSequence != header.dwSequence || reply.cbReturned > outLength) {
+                Trace(TraceChannel::Driver, "device channel: malformed reply from the daemon");
+                status = ERROR_INVALID_DATA;
+                continue;
+            }
+            wanted = sizeof reply + reply.cbReturned;
         }
-        if (status == ERROR_SUCCESS && reply.cbReturned > 0)
-            status = ReceiveAll(out, reply.cbReturned, deadline);
+        if (status == ERROR_SUCCESS && received != wanted)
+            status = ERROR_INVALID_DATA; // more than one reply: the daemon broke the protocol
         if (status != ERROR_SUCCESS) {
             Disconnect();
             return status;
         }
-        *pdwReturned = reply.dwStatus == ERROR_SUCCESS ? reply.cbReturned : 0;
+        if (reply.dwStatus == ERROR_SUCCESS && reply.cbReturned > 0) {
+            std::memcpy(out, m_abReply.data() + sizeof reply, reply.cbReturned);
+            *pdwReturned = reply.cbReturned;
+        }
         return reply.dwStatus;
     }
 
-    // Waits for the socket until the deadline: 0, ERROR_SEM_TIMEOUT or ERROR_BROKEN_PIPE.
-    DWORD Wait(short events, Clock::time_point deadline)
+    DWORD SendParts(iovec* parts, int count)
     {
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return ERROR_SEM_TIMEOUT;
-            pollfd entry{m_fd, events, 0};
-            const int ready = poll(&entry, 1, static_cast<int>(left));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready < 0)
-                return ERROR_BROKEN_PIPE;
-            if (ready == 0)
-                return ERROR_SEM_TIMEOUT;
-            return ERROR_SUCCESS; // readable, writable or hung up: the next call tells
-        }
-    }
-
-    DWORD SendAll(const void* data, size_t size, Clock::time_point deadline)
-    {
-        const BYTE* bytes = static_cast<const BYTE*>(data);
-        while (size > 0) {
-            const ssize_t sent = send(m_fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (sent > 0) {
-                bytes += sent;
-                size -= static_cast<size_t>(sent);
-                continue;
-            }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<size_t>(count);
+        while (message.msg_iovlen > 0) {
+            const ssize_t sent = sendmsg(m_fd, &message, MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR)
                 continue;
-            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (const DWORD status = Wait(POLLOUT, deadline))
-                    return status;
-                continue;
+            if (sent < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK ? ERROR_SEM_TIMEOUT : ERROR_BROKEN_PIPE;
+            size_t left = static_cast<size_t>(sent);
+            while (message.msg_iovlen > 0 && left >= message.msg_iov->iov_len) {
+                left -= message.msg_iov->iov_len;
+                ++message.msg_iov;
+                --message.msg_iovlen;
             }
-            return ERROR_BROKEN_PIPE;
+            if (message.msg_iovlen > 0) {
+                message.msg_iov->iov_base = static_cast<BYTE*>(message.msg_iov->iov_base) + left;
+                message.msg_iov->iov_len -= left;
+            }
         }
         return ERROR_SUCCESS;
     }
 
-    DWORD ReceiveAll(void* data, size_t size, Clock::time_point deadline)
+    DWORD ReceiveSome(BYTE* buffer, size_t room, size_t* pReceived)
     {
-        BYTE* bytes = static_cast<BYTE*>(data);
-        while (size > 0) {
-            const ssize_t got = recv(m_fd, bytes, size, MSG_DONTWAIT);
+        for (;;) {
+            const ssize_t got = recv(m_fd, buffer, room, 0);
             if (got > 0) {
-                bytes += got;
-                size -= static_cast<size_t>(got);
-                continue;
+                *pReceived += static_cast<size_t>(got);
+                return ERROR_SUCCESS;
             }
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (const DWORD status = Wait(POLLIN, deadline))
-                    return status;
-                continue;
-            }
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return ERROR_SEM_TIMEOUT;
             return ERROR_BROKEN_PIPE; // closed by the daemon, or reset
         }
-        return ERROR_SUCCESS;
     }
 
     void Disconnect()
@@ -156,8 +149,8 @@ private:
 
     std::mutex m_mutex;
     int m_fd;
-    int m_nTimeoutMs;
     DWORD m_dwSequence = 0;
+    std::vector<BYTE> m_abReply;
 };
 
 } // namespace
