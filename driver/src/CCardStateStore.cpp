@@ -6,7 +6,6 @@
 
 namespace driver {
 
-#if __has_include(<winreg.h>)
 namespace {
 
 std::string CardKeyPath(int index)
@@ -47,10 +46,5 @@ bool CCardStateStore::Save(int index, const tagCARD_STATE& state)
     return result == ERROR_SUCCESS;
 }
 
-#else
-// Until the registry is part of the build there is nowhere to keep state.
-std::optional<tagCARD_STATE> CCardStateStore::Load(int) { return std::nullopt; }
-bool CCardStateStore::Save(int, const tagCARD_STATE&) { return false; }
-#endif
 
 } // namespace driver

@@ -7,7 +7,6 @@
 
 namespace driver {
 
-#if __has_include(<winreg.h>)
 namespace {
 
 // Order matters: Cards first, so per-card options apply to every card.
@@ -67,9 +66,5 @@ std::optional<CDriverConfig> CDriverConfig::LoadFromRegistry(std::string* pstrEr
     return config;
 }
 
-#else
-// Until the registry is part of the build the defaults are the settings.
-std::optional<CDriverConfig> CDriverConfig::LoadFromRegistry(std::string*) { return Default(); }
-#endif
 
 } // namespace driver

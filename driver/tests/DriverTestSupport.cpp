@@ -98,8 +98,17 @@ CDaemonProcess::~CDaemonProcess()
 
 void CDaemonProcess::Start()
 {
-    std::vector<std::string> arguments = {std::string(VANTOR_BINARY_DIR) + "/bin/vantor-driverd", "--no-persist"};
-    arguments.insert(arguments.end(), m_aOptions.begin(), m_aOptions.end());
+    // "--persist" (a test's word, not the daemon's) keeps the registry in.
+    std::vector<std::string> arguments = {std::string(VANTOR_BINARY_DIR) + "/bin/vantor-driverd"};
+    bool persist = false;
+    for (const std::string& option : m_aOptions) {
+        if (option == "--persist")
+            persist = true;
+        else
+            arguments.push_back(option);
+    }
+    if (!persist)
+        arguments.push_back("--no-persist");
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -167,7 +176,13 @@ void CDaemonProcess::Kill()
     m_pid = -1;
 }
 
-void CDaemonProcess::Pause() { kill(m_pid, SIGSTOP); }
+void CDaemonProcess::Pause()
+{
+    kill(m_pid, SIGSTOP);
+    // The stop takes effect asynchronously: wait until the daemon is stopped.
+    int status = 0;
+    waitpid(m_pid, &status, WUNTRACED);
+}
 void CDaemonProcess::Resume() { kill(m_pid, SIGCONT); }
 
 std::string CDaemonProcess::Log() const

@@ -34,6 +34,8 @@ HANDLE OpenNtDevice(DWORD access = GENERIC_READ | GENERIC_WRITE);
 // this process's XDG_RUNTIME_DIR. Its log and trace go to LogPath().
 class CDaemonProcess {
 public:
+    // Options go to the daemon; it runs with --no-persist unless they hold
+    // "--persist".
     explicit CDaemonProcess(const std::vector<std::string>& options);
     ~CDaemonProcess();
     CDaemonProcess(const CDaemonProcess&) = delete;
