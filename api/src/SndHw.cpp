@@ -41,8 +41,12 @@ DWORD CSndHw::SendDriverMessage(DWORD dwCode, void* pRequest, DWORD dwRequestLen
         return SNDHW_ERR_NOT_OPEN;
     DWORD dwReturned = 0;
     if (!DeviceIoControl(m_hDevice, dwCode, pRequest, dwRequestLength, pReply, dwReplyLength, &dwReturned,
-                         nullptr))
-        return GetLastError();
+                         nullptr)) {
+        // A failure must never read as success, even from a driver that
+        // forgot to say why.
+        DWORD dwError = GetLastError();
+        return dwError != 0 ? dwError : static_cast<DWORD>(ERROR_GEN_FAILURE);
+    }
     if (pdwBytesReturned)
         *pdwBytesReturned = dwReturned;
     return 0;

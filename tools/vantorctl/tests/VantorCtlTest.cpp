@@ -1,6 +1,8 @@
 // vantorctl's commands against the embedded card, run in-process.
 #include "CVantorCtl.h"
 
+#include "DriverTestSupport.h"
+
 #include <driver/EmbeddedDriver.h>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,18 @@ TEST_F(VantorCtlTest, NoDriverIsARefusal)
     Configure({{"DeviceName", "none"}});
     EXPECT_EQ(Run({"list"}), CVantorCtl::EXIT_REFUSED);
     EXPECT_NE(m_err.str().find("no card driver found"), std::string::npos);
+}
+
+TEST_F(VantorCtlTest, WorksAgainstTheDaemon)
+{
+    Configure({{"DeviceName", "none"}});   // only the daemon may answer
+    driver_test::CDaemonProcess daemon({"--Cards=corvex,vantor"});
+    ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
+    ASSERT_EQ(Run({"--card", "1", "set", "record", "digital"}), CVantorCtl::EXIT_DONE) << m_err.str();
+    ASSERT_EQ(Run({"--card", "1", "set", "surround.front-left", "-20"}), CVantorCtl::EXIT_DONE) << m_err.str();
+    ASSERT_EQ(Run({"--card", "1", "show"}), CVantorCtl::EXIT_DONE) << m_err.str();
+    EXPECT_NE(m_out.str().find("  record digital\n"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("  surround.front-left -20.0\n"), std::string::npos) << m_out.str();
 }
 
 TEST_F(VantorCtlTest, HelpListsTheSettings)
