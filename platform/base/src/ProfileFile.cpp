@@ -35,63 +35,66 @@ bool ContainsName(const std::vector<std::string>& names, std::string_view name)
 
 } // namespace
 
-CProfileFile::tagPROFILE_LINE CProfileFile::ParseLine(std::string text, std::string end)
+void CProfileFile::ClassifyLine(tagPROFILE_LINE& line) const
 {
-    tagPROFILE_LINE line;
+    const std::string_view text = std::string_view(m_strText).substr(line.start, line.length);
     const std::string_view trimmed = Trim(text);
-    if (!trimmed.empty() && trimmed[0] == '[') {
+    if (trimmed.empty() || trimmed[0] == ';')
+        return;
+    if (trimmed[0] == '[') {
         const size_t close = trimmed.find(']');
-        if (close != std::string_view::npos) {
-            line.kind = LineKind::Section;
-            line.name = Trim(trimmed.substr(1, close - 1));
-        }
-    } else if (!trimmed.empty() && trimmed[0] != ';') {
-        const size_t equals = text.find('=');
-        if (equals != std::string::npos) {
-            line.kind = LineKind::Entry;
-            line.name = Trim(std::string_view(text).substr(0, equals));
-            line.valueAt = equals + 1;
-        }
+        if (close == std::string_view::npos)
+            return;
+        const std::string_view name = Trim(trimmed.substr(1, close - 1));
+        line.kind = LineKind::Section;
+        line.nameStart = name.empty() ? line.start : static_cast<size_t>(name.data() - m_strText.data());
+        line.nameLength = name.size();
+        return;
     }
-    line.text = std::move(text);
-    line.end = std::move(end);
-    return line;
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return;
+    const std::string_view name = Trim(text.substr(0, equals));
+    line.kind = LineKind::Entry;
+    line.nameStart = name.empty() ? line.start : static_cast<size_t>(name.data() - m_strText.data());
+    line.nameLength = name.size();
+    line.valueStart = line.start + equals + 1;
+}
+
+std::string_view CProfileFile::Name(const tagPROFILE_LINE& line) const
+{
+    return std::string_view(m_strText).substr(line.nameStart, line.nameLength);
 }
 
 CProfileFile CProfileFile::Parse(std::string_view text)
 {
     CProfileFile file;
-    while (!text.empty()) {
-        const size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        std::string end;
-        if (newline != std::string_view::npos) {
-            end = "\n";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                end = "\r\n";
-            }
-            text.remove_prefix(newline + 1);
+    file.m_strText = text;
+    size_t at = 0;
+    while (at < text.size()) {
+        tagPROFILE_LINE line;
+        line.start = at;
+        const size_t newline = text.find('\n', at);
+        if (newline == std::string_view::npos) {
+            line.length = text.size() - at;
         } else {
-            text = {};
+            const bool crlf = newline > at && text[newline - 1] == '\r';
+            line.length = newline - at - (crlf ? 1 : 0);
+            line.endLength = crlf ? 2 : 1;
         }
-        file.m_aLines.push_back(ParseLine(std::string(line), std::move(end)));
+        file.ClassifyLine(line);
+        file.m_aLines.push_back(line);
+        at = file.LineEndOffset(line);
     }
     return file;
 }
 
-std::string CProfileFile::Serialize() const
-{
-    std::string out;
-    for (const tagPROFILE_LINE& line : m_aLines)
-        out.append(line.text).append(line.end);
-    return out;
-}
+const std::string& CProfileFile::Serialize() const { return m_strText; }
 
 std::optional<CProfileFile::tagSECTION_RANGE> CProfileFile::FindSection(std::string_view section) const
 {
     for (size_t i = 0; i < m_aLines.size(); ++i) {
-        if (m_aLines[i].kind != LineKind::Section || !SameName(m_aLines[i].name, section))
+        if (m_aLines[i].kind != LineKind::Section || !SameName(Name(m_aLines[i]), section))
             continue;
         size_t end = i + 1;
         while (end < m_aLines.size() && m_aLines[end].kind != LineKind::Section)
@@ -104,7 +107,7 @@ std::optional<CProfileFile::tagSECTION_RANGE> CProfileFile::FindSection(std::str
 std::optional<size_t> CProfileFile::FindKey(const tagSECTION_RANGE& range, std::string_view key) const
 {
     for (size_t i = range.header + 1; i < range.end; ++i) {
-        if (m_aLines[i].kind == LineKind::Entry && SameName(m_aLines[i].name, key))
+        if (m_aLines[i].kind == LineKind::Entry && SameName(Name(m_aLines[i]), key))
             return i;
     }
     return std::nullopt;
@@ -119,7 +122,8 @@ std::optional<std::string> CProfileFile::Value(std::string_view section, std::st
     if (!index)
         return std::nullopt;
     const tagPROFILE_LINE& line = m_aLines[*index];
-    std::string_view value = Trim(std::string_view(line.text).substr(line.valueAt));
+    std::string_view value =
+        Trim(std::string_view(m_strText).substr(line.valueStart, line.start + line.length - line.valueStart));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::string(value);
@@ -129,8 +133,8 @@ std::vector<std::string> CProfileFile::SectionNames() const
 {
     std::vector<std::string> names;
     for (const tagPROFILE_LINE& line : m_aLines) {
-        if (line.kind == LineKind::Section && !ContainsName(names, line.name))
-            names.push_back(line.name);
+        if (line.kind == LineKind::Section && !ContainsName(names, Name(line)))
+            names.emplace_back(Name(line));
     }
     return names;
 }
@@ -143,47 +147,53 @@ std::vector<std::string> CProfileFile::KeyNames(std::string_view section) const
         return names;
     for (size_t i = range->header + 1; i < range->end; ++i) {
         const tagPROFILE_LINE& line = m_aLines[i];
-        if (line.kind == LineKind::Entry && !ContainsName(names, line.name))
-            names.push_back(line.name);
+        if (line.kind == LineKind::Entry && !ContainsName(names, Name(line)))
+            names.emplace_back(Name(line));
     }
     return names;
 }
 
 // New lines take the file's own line end; a new file gets the platform's.
-std::string CProfileFile::LineEnd() const
+std::string_view CProfileFile::LineEnd() const
 {
     for (const tagPROFILE_LINE& line : m_aLines) {
-        if (!line.end.empty())
-            return line.end;
+        if (line.endLength)
+            return std::string_view(m_strText).substr(line.start + line.length, line.endLength);
     }
     return "\r\n";
 }
 
+void CProfileFile::Splice(size_t from, size_t to, std::string_view replacement)
+{
+    std::string text = m_strText.substr(0, from);
+    text.append(replacement).append(m_strText, to, std::string::npos);
+    *this = Parse(text);
+}
+
 void CProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string end = LineEnd();
-    std::string entry = std::string(Trim(key)) + "=" + std::string(value);
-    auto range = FindSection(section);
+    const std::string end(LineEnd());
+    const std::string entry = std::string(Trim(key)) + "=" + std::string(value) + end;
+    // A last line without a line end gets one before anything follows it.
+    const auto endAfter = [&](const tagPROFILE_LINE& line) { return line.endLength ? std::string() : end; };
+    const auto range = FindSection(section);
     if (!range) {
-        if (!m_aLines.empty() && m_aLines.back().end.empty())
-            m_aLines.back().end = end;
-        m_aLines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", end));
-        m_aLines.push_back(ParseLine(std::move(entry), end));
+        const std::string before = m_aLines.empty() ? std::string() : endAfter(m_aLines.back());
+        Splice(m_strText.size(), m_strText.size(), before + "[" + std::string(Trim(section)) + "]" + end + entry);
         return;
     }
     if (const auto index = FindKey(*range, key)) {
-        tagPROFILE_LINE& line = m_aLines[*index];
-        line = ParseLine(line.text.substr(0, line.valueAt) + std::string(value), line.end);
+        const tagPROFILE_LINE& line = m_aLines[*index];
+        Splice(line.valueStart, line.start + line.length, value);
         return;
     }
     // After the section's last non-blank line, so blank lines that part it
     // from the next section stay where they are.
     size_t at = range->end;
-    while (at > range->header + 1 && Trim(m_aLines[at - 1].text).empty())
+    while (at > range->header + 1 && Trim(std::string_view(m_strText).substr(m_aLines[at - 1].start, m_aLines[at - 1].length)).empty())
         --at;
-    if (m_aLines[at - 1].end.empty())
-        m_aLines[at - 1].end = end;
-    m_aLines.insert(m_aLines.begin() + static_cast<long>(at), ParseLine(std::move(entry), end));
+    const tagPROFILE_LINE& last = m_aLines[at - 1];
+    Splice(LineEndOffset(last), LineEndOffset(last), endAfter(last) + entry);
 }
 
 void CProfileFile::DeleteKey(std::string_view section, std::string_view key)
@@ -192,13 +202,13 @@ void CProfileFile::DeleteKey(std::string_view section, std::string_view key)
     if (!range)
         return;
     if (const auto index = FindKey(*range, key))
-        m_aLines.erase(m_aLines.begin() + static_cast<long>(*index));
+        Splice(m_aLines[*index].start, LineEndOffset(m_aLines[*index]), {});
 }
 
 void CProfileFile::DeleteSection(std::string_view section)
 {
     if (const auto range = FindSection(section))
-        m_aLines.erase(m_aLines.begin() + static_cast<long>(range->header), m_aLines.begin() + static_cast<long>(range->end));
+        Splice(m_aLines[range->header].start, LineEndOffset(m_aLines[range->end - 1]), {});
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
-// A profile ("INI") file in memory: sections of "key=value" lines, kept line
-// by line so that writing one value leaves every other byte of the file as
-// it was.
+// A profile ("INI") file in memory: the file's text as read, with an index
+// of its lines, so that a lookup copies nothing and writing one value leaves
+// every other byte of the file as it was.
 //
 // The platform's rules: section and key names compare without case and
 // with surrounding blanks ignored; the first of two equal sections or keys
@@ -19,7 +19,7 @@ namespace platform {
 class CProfileFile {
 public:
     static CProfileFile Parse(std::string_view text);
-    std::string Serialize() const;
+    const std::string& Serialize() const;
 
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
     // Names as written in the file, in file order, without duplicates.
@@ -34,23 +34,31 @@ public:
 
 private:
     enum class LineKind { Section, Entry, Other };
+    // Offsets into m_strText.
     struct tagPROFILE_LINE {
         LineKind kind = LineKind::Other;
-        std::string text;  // the line without its line end
-        std::string end;   // "\r\n", "\n" or "" (last line)
-        std::string name;  // section or key name, blanks trimmed
-        size_t valueAt = 0; // Entry: where the raw value starts in text
+        size_t start = 0;
+        size_t length = 0;    // without the line end
+        size_t endLength = 0; // 2 for "\r\n", 1 for "\n", 0 on a last line without one
+        size_t nameStart = 0; // section or key name, blanks trimmed
+        size_t nameLength = 0;
+        size_t valueStart = 0; // Entry: just after the '='
     };
     struct tagSECTION_RANGE {
         size_t header; // index of the "[name]" line
         size_t end;    // one past its last line
     };
 
-    static tagPROFILE_LINE ParseLine(std::string text, std::string end);
+    void ClassifyLine(tagPROFILE_LINE& line) const;
+    std::string_view Name(const tagPROFILE_LINE& line) const;
+    size_t LineEndOffset(const tagPROFILE_LINE& line) const { return line.start + line.length + line.endLength; }
     std::optional<tagSECTION_RANGE> FindSection(std::string_view section) const;
     std::optional<size_t> FindKey(const tagSECTION_RANGE& range, std::string_view key) const;
-    std::string LineEnd() const;
+    std::string_view LineEnd() const;
+    // Replaces [from, to) of the text and indexes the result again.
+    void Splice(size_t from, size_t to, std::string_view replacement);
 
+    std::string m_strText;
     std::vector<tagPROFILE_LINE> m_aLines;
 };
 
