@@ -6,6 +6,8 @@
 #include "winerror.h"
 #include "winbase.h"
 #include "winnls.h"
+#include "winver.h"
+#include "shellapi.h"
 
 #if __has_include(<winreg.h>)
 #include <winreg.h>

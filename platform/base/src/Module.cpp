@@ -88,6 +88,18 @@ std::string LoaderPath(void* handle)
     return map->l_name;
 }
 
+// The platform's errors for a file that exists but does not load: a missing
+// library it needs, a missing function it imports, or not a module at all.
+DWORD LoadFailureError(const char* reason)
+{
+    const std::string_view text = reason ? reason : "";
+    if (text.find("undefined symbol") != std::string_view::npos)
+        return ERROR_PROC_NOT_FOUND;
+    if (text.find("cannot open shared object file") != std::string_view::npos)
+        return ERROR_MOD_NOT_FOUND;
+    return ERROR_BAD_EXE_FORMAT;
+}
+
 bool SameFileName(const std::string& hostPath, const std::string& fileName)
 {
     return strcasecmp(std::string(platform::path::FileName(hostPath)).c_str(), fileName.c_str()) == 0;
@@ -132,8 +144,9 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
             continue;
         void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            Trace(TraceChannel::Api, "LoadLibraryA(%s): %s", fileName, dlerror());
-            SetLastError(ERROR_BAD_EXE_FORMAT);
+            const char* reason = dlerror();
+            Trace(TraceChannel::Api, "LoadLibraryA(%s): %s", fileName, reason);
+            SetLastError(LoadFailureError(reason));
             return nullptr;
         }
         ModuleTable& table = Table();

@@ -130,6 +130,7 @@ TEST_F(ModuleTest, FailuresSetThePlatformsErrors)
         {"Missing-Module.ax", ERROR_MOD_NOT_FOUND},
         {platform::path::FromHost(folder) + "\\Absent.ax", ERROR_MOD_NOT_FOUND},
         {platform::path::FromHost(notAModule), ERROR_BAD_EXE_FORMAT},
+        {platform::path::FromHost(BASE_MISSING_IMPORT_MODULE), ERROR_PROC_NOT_FOUND},
     };
     for (const auto& c : cases) {
         SetLastError(0);
