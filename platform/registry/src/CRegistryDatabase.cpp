@@ -2,9 +2,11 @@
 
 #include <winerror.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace platform::registry {
@@ -134,7 +136,7 @@ LONG CRegistryDatabase::CheckAndMigrate()
     // leaves only an uncommitted tail that the next reader ignores.
     // synchronous=NORMAL in WAL mode still survives any process crash; only
     // a power loss can take back the last commits, never corrupt the file.
-    if (LONG lError = Execute("PRAGMA journal_mode = WAL"))
+    if (LONG lError = SwitchToWal())
         return lError;
     if (LONG lError = Execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON"))
         return lError;
@@ -171,6 +173,21 @@ LONG CRegistryDatabase::CheckAndMigrate()
     return transaction.Commit();
 }
 
+LONG CRegistryDatabase::SwitchToWal()
+{
+    // Two processes opening a new file at once may both hold a read lock
+    // and want the exclusive one; SQLite then answers one of them BUSY at
+    // once instead of waiting. Retry that for as long as the busy timeout.
+    for (int nWaitedMs = 0;; nWaitedMs += 2) {
+        const int nResult = sqlite3_exec(m_pConnection, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (nResult == SQLITE_OK)
+            return ERROR_SUCCESS;
+        if ((nResult & 0xFF) != SQLITE_BUSY || nWaitedMs >= REGISTRY_BUSY_TIMEOUT_MS)
+            return Fail(nResult);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void CRegistryDatabase::Close()
 {
     for (auto& [pszSql, pStatement] : m_mapStatements)
@@ -179,6 +196,7 @@ void CRegistryDatabase::Close()
     if (m_pConnection)
         sqlite3_close_v2(m_pConnection);
     m_pConnection = nullptr;
+    m_nDepth = 0;
 }
 
 void CRegistryDatabase::Abandon()
@@ -189,6 +207,7 @@ void CRegistryDatabase::Abandon()
         s_vecAbandoned.push_back(m_pConnection);
     m_pConnection = nullptr;
     m_mapStatements.clear();
+    m_nDepth = 0;
 }
 
 LONG CRegistryDatabase::Prepare(const char* pszSql, sqlite3_stmt** ppStatement)
@@ -219,7 +238,7 @@ LONG CRegistryDatabase::Fail(int nSqliteResult)
         return ERROR_OUTOFMEMORY;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        Report("stayed locked by another process", pszDetail);
+        Report("stayed locked by another process", pszDetail, EReport::Transient);
         return ERROR_REGISTRY_IO_FAILED;
     default:
         Report("cannot be read or written", pszDetail);
@@ -227,10 +246,12 @@ LONG CRegistryDatabase::Fail(int nSqliteResult)
     }
 }
 
-void CRegistryDatabase::Report(const char* pszWhat, const char* pszDetail)
+void CRegistryDatabase::Report(const char* pszWhat, const char* pszDetail, EReport report)
 {
-    std::string strMessage = "registry: the database " + m_strPath + " " + pszWhat + " (" + pszDetail +
-                             "); it is left as it is and registry calls fail until it is repaired or removed\n";
+    std::string strMessage = "registry: the database " + m_strPath + " " + pszWhat + " (" + pszDetail + ")";
+    strMessage += report == EReport::Transient
+                      ? "; the call failed\n"
+                      : "; it is left as it is and registry calls fail until it is repaired or removed\n";
     if (strMessage == m_strReported)
         return;
     m_strReported = strMessage;
@@ -239,21 +260,33 @@ void CRegistryDatabase::Report(const char* pszWhat, const char* pszDetail)
 
 LONG CRegistryDatabase::Begin(bool bWrite)
 {
-    return Run(bWrite ? "BEGIN IMMEDIATE" : "BEGIN");
+    const char* pszBegin = m_nDepth > 0 ? "SAVEPOINT reg_call" : bWrite ? "BEGIN IMMEDIATE" : "BEGIN";
+    const LONG lResult = Run(pszBegin);
+    if (lResult == ERROR_SUCCESS)
+        ++m_nDepth;
+    return lResult;
 }
 
 LONG CRegistryDatabase::Commit()
 {
-    const LONG lResult = Run("COMMIT");
-    if (lResult != ERROR_SUCCESS)
+    const LONG lResult = Run(m_nDepth > 1 ? "RELEASE reg_call" : "COMMIT");
+    if (lResult != ERROR_SUCCESS) {
         Rollback();
-    return lResult;
+        return lResult;
+    }
+    --m_nDepth;
+    return ERROR_SUCCESS;
 }
 
 void CRegistryDatabase::Rollback()
 {
-    if (m_pConnection && !sqlite3_get_autocommit(m_pConnection))
-        sqlite3_exec(m_pConnection, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_nDepth == 0)
+        return;
+    --m_nDepth;
+    if (!m_pConnection || sqlite3_get_autocommit(m_pConnection))
+        return;
+    sqlite3_exec(m_pConnection, m_nDepth > 0 ? "ROLLBACK TO reg_call; RELEASE reg_call" : "ROLLBACK", nullptr, nullptr,
+                 nullptr);
 }
 
 LONG CRegistryDatabase::Execute(const char* pszSql)

@@ -51,6 +51,8 @@ public:
 
     // Writers take the write lock at the start, so two writers never
     // deadlock upgrading read locks; the busy timeout makes them queue.
+    // Inside a transaction already open (a batch), a call becomes a
+    // savepoint, so that its failure undoes only its own part.
     [[nodiscard]] LONG Begin(bool bWrite);
     [[nodiscard]] LONG Commit();
     void Rollback();
@@ -61,13 +63,17 @@ public:
     [[nodiscard]] LONG Run(const char* pszSql);
 
 private:
+    enum class EReport { Lasting, Transient };
+
     LONG CheckAndMigrate();
-    void Report(const char* pszWhat, const char* pszDetail);
+    LONG SwitchToWal();
+    void Report(const char* pszWhat, const char* pszDetail, EReport report = EReport::Lasting);
 
     sqlite3* m_pConnection = nullptr;
     std::string m_strPath;
     std::string m_strReported; // the last problem written to stderr
     std::unordered_map<const char*, sqlite3_stmt*> m_mapStatements;
+    int m_nDepth = 0; // transactions and savepoints open
 };
 
 // Rolls back unless committed: every registry call is one transaction.

@@ -12,7 +12,7 @@ namespace platform::registry {
 namespace {
 
 struct tagREGISTRY_STATE {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     CRegistryDatabase database;
     CRegistryStore store{database};
     std::unordered_map<uintptr_t, tagKEY_REF> mapHandles;
@@ -58,6 +58,20 @@ std::string DatabasePath()
 void CloseDatabase()
 {
     CRegistrySession::CloseAll();
+}
+
+LONG Transact(const std::function<LONG()>& body)
+{
+    CRegistrySession session;
+    if (session.Opened() != ERROR_SUCCESS)
+        return session.Opened();
+    CTransaction transaction(session.Database(), true);
+    if (transaction.Started() != ERROR_SUCCESS)
+        return transaction.Started();
+    const LONG lResult = body();
+    if (lResult != ERROR_SUCCESS)
+        return lResult; // rolled back with the transaction
+    return transaction.Commit();
 }
 
 CRegistrySession::CRegistrySession() : m_lock(State().mutex)

@@ -1,5 +1,6 @@
 // One registry call's hold on the process-wide registry state: the lock,
-// the open database and the table of open key handles.
+// the open database and the table of open key handles. The lock is
+// recursive so that the calls of a batch (Transact) run inside it.
 #pragma once
 
 #include "CRegistryDatabase.h"
@@ -51,7 +52,7 @@ public:
     static void CloseAll();
 
 private:
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<std::recursive_mutex> m_lock;
     LONG m_lOpened = ERROR_SUCCESS;
 };
 

@@ -107,4 +107,32 @@ TEST_F(RegistryDatabase, ValuesOutliveTheConnection)
     RegCloseKey(hKey);
 }
 
+TEST_F(RegistryDatabase, BatchIsWrittenWholeOrNotAtAll)
+{
+    auto writeBoth = [](DWORD dwSecondType) {
+        return [dwSecondType] {
+            HKEY hKey = Create("Software\\Batch");
+            LONG lResult = SetDword(hKey, "First", 1);
+            if (lResult == ERROR_SUCCESS)
+                lResult = SetBytes(hKey, "Second", dwSecondType, "xy");
+            RegCloseKey(hKey);
+            // A failing call inside the batch undoes only itself...
+            EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software"), ERROR_ACCESS_DENIED);
+            return lResult == ERROR_SUCCESS && dwSecondType == REG_NONE ? ERROR_INVALID_DATA : lResult;
+        };
+    };
+    // ...but a failing batch undoes everything in it.
+    EXPECT_EQ(platform::registry::Transact(writeBoth(REG_NONE)), ERROR_INVALID_DATA);
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Batch"));
+    EXPECT_EQ(platform::registry::Transact(writeBoth(REG_BINARY)), ERROR_SUCCESS);
+    HKEY hKey = nullptr;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "Software\\Batch", KEY_READ, &hKey), ERROR_SUCCESS);
+    DWORD cValues = 0;
+    EXPECT_EQ(RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cValues, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(cValues, 2u);
+    RegCloseKey(hKey);
+}
+
 } // namespace

@@ -105,7 +105,8 @@ TEST_F(RegistryProcess, KilledWriterLeavesEveryCommittedValueWholeAndNoPartialOn
     }
 }
 
-// Two processes create, write, delete and recreate the same keys at once.
+// Two processes create, write, delete and recreate the same keys at once,
+// starting on a file that neither has opened yet.
 // Neither may see a failure, and the database ends sound: every value whole
 // and from one writer, every key where the last writer left it.
 TEST_F(RegistryProcess, TwoWritersOnTheSameKeysLeaveAConsistentDatabase)

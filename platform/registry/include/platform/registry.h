@@ -8,6 +8,9 @@
 // ERROR_REGISTRY_IO_FAILED.
 #pragma once
 
+#include <windef.h>
+
+#include <functional>
 #include <string>
 
 namespace platform::registry {
@@ -18,5 +21,11 @@ std::string DatabasePath();
 // Closes the database and forgets every open key handle; the next registry
 // call opens the file DatabasePath() names then (tests switch databases).
 void CloseDatabase();
+
+// Runs body with every registry call it makes on this thread in one
+// transaction: all of it is committed when body returns ERROR_SUCCESS,
+// none of it otherwise (body's result is returned). Registry calls of other
+// threads wait meanwhile; other processes see the batch only when it ends.
+LONG Transact(const std::function<LONG()>& body);
 
 } // namespace platform::registry
