@@ -23,9 +23,10 @@ namespace {
 
 int g_aSignalPipe[2] = {-1, -1};
 
-void OnStopSignal(int)
+// The handler only passes the signal on; the loop acts on it.
+void OnSignal(int number)
 {
-    const char byte = 1;
+    const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t ignored = write(g_aSignalPipe[1], &byte, 1);
 }
 
@@ -121,10 +122,11 @@ int CDriverDaemon::Run()
     if (pipe2(g_aSignalPipe, O_CLOEXEC) != 0)
         return 1;
     struct sigaction action{};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     for (;;) {
@@ -134,8 +136,17 @@ int CDriverDaemon::Run()
                 continue;
             break;
         }
-        if (entries[1].revents)
+        if (entries[1].revents) {
+            char number = 0;
+            if (read(g_aSignalPipe[0], &number, 1) == 1 && number == SIGHUP) {
+                // A restart of the card (the system was "restarted"): settings
+                // that wait for it come into force.
+                m_pDriver->Restart();
+                m_Log.Write("card restarted");
+                continue;
+            }
             break;
+        }
         if (!(entries[0].revents & POLLIN))
             continue;
         const int fd = accept4(m_nListenFd, nullptr, nullptr, SOCK_CLOEXEC);

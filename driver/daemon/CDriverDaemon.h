@@ -2,7 +2,8 @@
 // $XDG_RUNTIME_DIR/vantor/ (mode 0600), accepts only peers of its own user
 // (SO_PEERCRED), serves each connection on a thread of its own (the driver
 // serialises requests per card) and stops cleanly on SIGTERM or SIGINT,
-// saving the cards' state.
+// saving the cards' state. SIGHUP restarts the cards, as a system restart
+// does.
 #pragma once
 
 #include "CDaemonLog.h"
@@ -29,7 +30,8 @@ public:
     // Creates the socket; false (with the reason logged) when it cannot,
     // for instance because another daemon serves the name already.
     [[nodiscard]] bool Listen();
-    // Serves until SIGTERM or SIGINT; returns the process exit code.
+    // Serves until SIGTERM or SIGINT (SIGHUP restarts the cards); returns
+    // the process exit code.
     int Run();
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -284,6 +285,21 @@ TEST_F(DaemonTest, SigtermStopsCleanlyAndRemovesTheSocket)
     daemon.Stop();
     EXPECT_NE(daemon.Log().find("stopped"), std::string::npos) << daemon.Log();
     EXPECT_NE(stat(socketPath.c_str(), &info), 0);
+    CloseHandle(device);
+}
+
+TEST_F(DaemonTest, SighupRestartsTheCard)
+{
+    CDaemonProcess daemon({});
+    ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
+    HANDLE device = OpenNtDevice();
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    const DWORD card = EnumCards(device).at(0);
+    ASSERT_EQ(Send(device, IOCTL_SNDHW_CUSTOM, CustomRequest(CUST_VANTOR_SENSAURA_STEREO, card, 1)), 0u);
+    EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 0);
+    kill(daemon.Pid(), SIGHUP);
+    ASSERT_TRUE(daemon.WaitForLog("card restarted"));
+    EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 1);
     CloseHandle(device);
 }
 
