@@ -33,6 +33,22 @@ std::string Hex16(int nValue)
     return szHex;
 }
 
+// The card's own refusals have the library's texts; a value the driver does
+// not take or a missing handle is said plainly instead of the library's
+// "unknown error" text, which would send the user to restart the machine.
+const char* RefusalText(DWORD dwStatus)
+{
+    switch (dwStatus) {
+    case ERROR_INVALID_PARAMETER:
+    case SNDHW_ERR_BAD_PARAM:
+        return "The card does not take this value.";
+    case SNDHW_ERR_NOT_OPEN:
+        return "The card's driver is not open.";
+    default:
+        return CSndHw::GetErrorText(dwStatus);
+    }
+}
+
 // The driver's text, or none when the card does not answer.
 std::string ProductName(CSndHw& card)
 {
@@ -291,7 +307,7 @@ int CVantorCtl::Refused(const std::string& strWhat, DWORD dwStatus)
 {
     char szStatus[16];
     std::snprintf(szStatus, sizeof(szStatus), "0x%08X", dwStatus);
-    m_err << "vantorctl: " << strWhat << " refused (status " << szStatus << "):\n" << CSndHw::GetErrorText(dwStatus) << "\n";
+    m_err << "vantorctl: " << strWhat << " refused (status " << szStatus << "):\n" << RefusalText(dwStatus) << "\n";
     return EXIT_REFUSED;
 }
 

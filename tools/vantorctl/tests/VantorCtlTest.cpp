@@ -124,6 +124,8 @@ TEST_F(VantorCtlTest, RefusalShowsTheStatusText)
     EXPECT_EQ(Run({"set", "clock", "external"}), CVantorCtl::EXIT_REFUSED);
     EXPECT_NE(m_err.str().find("Cannot change the master clock settings."), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find("0xE0000012"), std::string::npos);
+    EXPECT_EQ(Run({"set", "rate", "12345"}), CVantorCtl::EXIT_REFUSED);
+    EXPECT_NE(m_err.str().find("The card does not take this value."), std::string::npos) << m_err.str();
 }
 
 TEST_F(VantorCtlTest, ProductSettingsOnlyOnTheProductCard)
