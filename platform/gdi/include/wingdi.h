@@ -96,6 +96,8 @@
 #define STRETCH_DELETESCANS COLORONCOLOR
 #define STRETCH_HALFTONE HALFTONE
 #define MM_TEXT 1
+#define ALTERNATE 1
+#define WINDING 2
 
 // --- Pens and brushes ---
 #define PS_SOLID 0
@@ -432,6 +434,20 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
                        int sourceWidth, int sourceHeight, DWORD rop);
+
+// --- Lines and filled shapes (outline with the pen, inside with the brush) ---
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous);
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT position);
+BOOL WINAPI LineTo(HDC hdc, int x, int y);
+BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count);
+BOOL WINAPI Polygon(HDC hdc, const POINT* points, int count);
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// Counter-clockwise from the radial through (xStart, yStart) to the radial
+// through (xEnd, yEnd); equal radials draw the whole ellipse.
+BOOL WINAPI Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+int WINAPI SetPolyFillMode(HDC hdc, int mode);
+int WINAPI GetPolyFillMode(HDC hdc);
 
 // --- Regions ---
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);

@@ -36,6 +36,7 @@ public:
         int nBkMode = OPAQUE;
         int nRop2 = R2_COPYPEN;
         int nStretchMode = BLACKONWHITE;
+        int nPolyFillMode = ALTERNATE;
         UINT uTextAlign = TA_LEFT | TA_TOP;
         POINT ptCurrent{0, 0};
         POINT ptViewportOrg{0, 0};
