@@ -360,7 +360,57 @@ typedef struct _RGNDATA {
     char Buffer[1];
 } RGNDATA, *PRGNDATA, *LPRGNDATA;
 
+// --- Gradients and blending (the image-blending module "msimg32.dll") ---
+#define GRADIENT_FILL_RECT_H 0x00000000
+#define GRADIENT_FILL_RECT_V 0x00000001
+#define GRADIENT_FILL_TRIANGLE 0x00000002
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+
+typedef USHORT COLOR16;
+
+typedef struct _TRIVERTEX {
+    LONG x;
+    LONG y;
+    COLOR16 Red;
+    COLOR16 Green;
+    COLOR16 Blue;
+    COLOR16 Alpha;
+} TRIVERTEX, *PTRIVERTEX;
+
+typedef struct _GRADIENT_RECT {
+    ULONG UpperLeft;
+    ULONG LowerRight;
+} GRADIENT_RECT, *PGRADIENT_RECT;
+
+typedef struct _GRADIENT_TRIANGLE {
+    ULONG Vertex1;
+    ULONG Vertex2;
+    ULONG Vertex3;
+} GRADIENT_TRIANGLE, *PGRADIENT_TRIANGLE;
+
+typedef struct _BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+} BLENDFUNCTION, *PBLENDFUNCTION;
+
+static_assert(sizeof(TRIVERTEX) == 16 && sizeof(GRADIENT_RECT) == 8 && sizeof(GRADIENT_TRIANGLE) == 12);
+static_assert(sizeof(BLENDFUNCTION) == 4);
+
 extern "C" {
+
+// Exported by "msimg32.dll", which callers load with LoadLibraryA and bind
+// with GetProcAddress (the module may be absent). GradientFill interpolates
+// the 16-bit vertex channels (the high byte is the 8-bit colour): rectangles
+// from the left or top vertex colour to the other, triangles Gouraud-shaded.
+// AlphaBlend composites source over destination with a constant alpha and,
+// with AC_SRC_ALPHA, the source's premultiplied per-pixel alpha.
+// TransparentBlt copies all source pixels except those of the key colour.
+typedef BOOL(WINAPI* PFN_GRADIENTFILL)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+typedef BOOL(WINAPI* PFN_ALPHABLEND)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+typedef BOOL(WINAPI* PFN_TRANSPARENTBLT)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
 
 // --- Device contexts ---
 // A memory DC compatible with `hdc` (NULL: the screen). It starts with a

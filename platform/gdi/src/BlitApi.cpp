@@ -3,11 +3,11 @@
 #include "RasterOp.h"
 #include "RasterPainter.h"
 #include "RegionObject.h"
+#include "Sampling.h"
 
 #include <wingdi.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 using namespace platform::gdi;
@@ -35,30 +35,6 @@ std::shared_ptr<CDeviceContext> VisiblePoint(HDC hdc, int x, int y, POINT& ptBit
         return nullptr;
     ptBitmap = spDC->LogicalToBitmap(POINT{x, y});
     return IsVisible(*spDC, ptBitmap) ? spDC : nullptr;
-}
-
-LONGLONG FloorDivide(LONGLONG numerator, LONGLONG denominator)
-{
-    LONGLONG quotient = numerator / denominator;
-    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)))
-        --quotient;
-    return quotient;
-}
-
-// Nearest-pixel sampling: destination pixel k (from the left or top of the
-// normalised destination) takes the source pixel under its centre. A
-// destination or source extent of opposite sign mirrors.
-std::vector<int> SampleMap(int nDestExtent, int nSourceStart, int nSourceExtent)
-{
-    const LONGLONG nAbsDest = std::llabs(nDestExtent);
-    std::vector<int> vecMap(static_cast<size_t>(nAbsDest));
-    for (LONGLONG k = 0; k < nAbsDest; ++k) {
-        // Position along the destination, from its starting edge, in 1/(2|w|) steps.
-        const LONGLONG nNumerator = nDestExtent > 0 ? 2 * k + 1 : 2 * nAbsDest - 2 * k - 1;
-        vecMap[static_cast<size_t>(k)] =
-            static_cast<int>(nSourceStart + FloorDivide(nNumerator * nSourceExtent, 2 * nAbsDest));
-    }
-    return vecMap;
 }
 
 BOOL PatBltWith(CDeviceContext& dc, const RECT& rcLogical, DWORD rop, const CBrushObject* pBrush)
@@ -143,8 +119,8 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source
         blitSource.nOffsetX = ptSourceOrigin.x - rcDest.left;
         blitSource.nOffsetY = ptSourceOrigin.y - rcDest.top;
     } else {
-        vecColumns = SampleMap(width, ptSourceOrigin.x, sourceWidth);
-        vecRows = SampleMap(height, ptSourceOrigin.y, sourceHeight);
+        vecColumns = NearestSampleMap(width, ptSourceOrigin.x, sourceWidth);
+        vecRows = NearestSampleMap(height, ptSourceOrigin.y, sourceHeight);
         blitSource.pColumns = &vecColumns;
         blitSource.pRows = &vecRows;
     }

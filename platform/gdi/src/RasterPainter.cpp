@@ -39,6 +39,13 @@ DWORD CRasterPainter::DestValue(COLORREF cr) const
     return ColorToPixel(cr);
 }
 
+DWORD CRasterPainter::SourceColor(const CBitmapObject& source, int x, int y) const
+{
+    if (source.IsMonochrome())
+        return ColorToPixel(source.GetRaw(x, y) ? m_dc.State().crBk : m_dc.State().crText);
+    return source.Row32(y)[x];
+}
+
 void CRasterPainter::PaintSolid(const RECT& rcDest, BYTE index, COLORREF crPattern)
 {
     const RECT rcBitmap{0, 0, m_dest.Width(), m_dest.Height()};

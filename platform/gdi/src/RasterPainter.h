@@ -43,6 +43,16 @@ public:
     // A colour as a pixel value of the destination's format.
     DWORD DestValue(COLORREF cr) const;
 
+    // Calls f(x, pixels, count) for each visible run of row y (bitmap
+    // coordinates) within [x0, x1), with the run's pixels as 32-bit colour
+    // values (bytes B, G, R, A) that f may change in place. A monochrome
+    // destination shows black and white and keeps the nearest of the two.
+    template <typename F>
+    void ModifyRow(int y, int x0, int x1, F&& f);
+    // A source pixel as a 32-bit colour value for this destination: a
+    // monochrome source shows the destination's text (0) and background (1).
+    DWORD SourceColor(const CBitmapObject& source, int x, int y) const;
+
 private:
     void PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE index, const CBrushObject* pBrush,
                     const CBlitSource* pSource, COLORREF crSolid);
@@ -67,6 +77,31 @@ private:
 inline BOOL IsLightColor(COLORREF cr)
 {
     return (GetRValue(cr) + GetGValue(cr) + GetBValue(cr)) >= 383;
+}
+
+template <typename F>
+void CRasterPainter::ModifyRow(int y, int x0, int x1, F&& f)
+{
+    if (y < 0 || y >= m_dest.Height())
+        return;
+    for (const RECT& rc : m_dc.VisibleRects()) {
+        if (y < rc.top || y >= rc.bottom)
+            continue;
+        const int xFrom = x0 > rc.left ? x0 : rc.left;
+        const int xTo = x1 < rc.right ? x1 : rc.right;
+        if (xFrom >= xTo)
+            continue;
+        if (!m_bMonoDest) {
+            f(xFrom, m_dest.Row32(y) + xFrom, xTo - xFrom);
+            continue;
+        }
+        m_vecDest.resize(static_cast<size_t>(xTo - xFrom));
+        for (int x = xFrom; x < xTo; ++x)
+            m_vecDest[static_cast<size_t>(x - xFrom)] = m_dest.GetRaw(x, y) ? 0x00FFFFFFu : 0;
+        f(xFrom, m_vecDest.data(), xTo - xFrom);
+        for (int x = xFrom; x < xTo; ++x)
+            m_dest.SetRaw(x, y, IsLightColor(PixelToColor(m_vecDest[static_cast<size_t>(x - xFrom)] & 0x00FFFFFF)));
+    }
 }
 
 } // namespace platform::gdi
