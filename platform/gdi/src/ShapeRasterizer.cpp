@@ -110,14 +110,15 @@ std::vector<POINT> CShapeRasterizer::LinePoints(POINT from, POINT to, const RECT
     LONGLONG kLast = sign > 0 ? limitHigh - 1 - majorStart : majorStart - limitLow;
     kFirst = std::max<LONGLONG>(kFirst, 0);
     kLast = std::min<LONGLONG>(kLast, nSteps - 1);
-    auto floorDivide = [](LONGLONG n, LONGLONG d) {
-        LONGLONG q = n / d;
-        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+    // Coordinates span up to 2^32, so the products need 128 bits.
+    auto floorDivide = [](__int128 n, __int128 d) {
+        const __int128 q = n / d;
+        return static_cast<LONGLONG>((n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q);
     };
     const LONGLONG absMajor = std::llabs(major);
     for (LONGLONG k = kFirst; k <= kLast; ++k) {
         const LONGLONG m = majorStart + sign * k;
-        const LONGLONG n = (bXMajor ? from.y : from.x) + floorDivide(2 * k * minor + absMajor, 2 * absMajor);
+        const LONGLONG n = (bXMajor ? from.y : from.x) + floorDivide(__int128(2) * k * minor + absMajor, __int128(2) * absMajor);
         const LONGLONG x = bXMajor ? m : n;
         const LONGLONG y = bXMajor ? n : m;
         if (x >= rcLimit.left && x < rcLimit.right && y >= rcLimit.top && y < rcLimit.bottom)
