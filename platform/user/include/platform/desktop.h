@@ -1,0 +1,38 @@
+// The desktop as the presenters see it: the screen's frame buffer, the
+// area that changed, the cursor, and the raw input they feed in.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace platform::desktop {
+
+enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
+
+SIZE ScreenSize();
+// The frame buffer: ScreenSize().cx pixels per row, rows top-down, each
+// 0x00RRGGBB. Valid until the display mode changes.
+const uint32_t* ScreenPixels();
+// The screen area painted since the last call (empty rectangle when none).
+RECT TakeDamage();
+
+// The cursor the window system shows now, and its system shape number
+// (an IDC_* value; 0 when the cursor is hidden or not a system shape).
+HCURSOR CurrentCursor();
+WORD CurrentCursorShape();
+
+// Raw input at screen coordinates, delivered through the GUI thread's
+// queue in the order given. Safe to call from any thread.
+void InjectMouseMove(POINT point);
+void InjectButton(MouseButton button, bool down, POINT point);
+void InjectWheel(POINT point, int delta);
+void InjectKey(BYTE virtualKey, bool down);
+// A character no key of the layout types (arrives as WM_CHAR).
+void InjectCharacter(char character);
+
+// Changes the screen size and colour depth and tells every top-level window
+// (WM_DISPLAYCHANGE with the depth in wParam and the size in lParam).
+void SetDisplayMode(int width, int height, int bitsPerPixel);
+
+} // namespace platform::desktop

@@ -1,0 +1,62 @@
+// The test harness of the window system: drive the desktop as a person
+// would (mouse and keyboard at screen coordinates, controls found by id),
+// run the message loop until nothing is left, move the virtual clock so
+// timers fire exactly, and read back pixels.
+//
+// Modal loops (dialogs, menus, message boxes, drags) run inside the code
+// under test; WhenIdle schedules a step for the moment such a loop waits.
+#pragma once
+
+#include <platform/desktop.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace platform::ui {
+
+using platform::desktop::MouseButton;
+
+// Destroys this thread's windows, drops pending input, posted messages and
+// thread timers, and resets focus, capture, keys and cursor: a fresh desktop.
+void Reset();
+
+// Dispatches messages (input, posted, paint, due timers) until the queue is
+// empty; returns how many it dispatched. Stops after `limit` messages.
+int RunUntilIdle(int limit = 100000);
+// Moves the virtual clock forward (switching to it if needed), stopping at
+// every timer deadline on the way to run the loop, so each tick is delivered
+// at its exact time.
+void AdvanceClock(DWORD milliseconds);
+// Runs `step` the next time a message loop on this thread has nothing to do.
+void WhenIdle(std::function<void()> step);
+
+// Screen points of a window: its centre, or a point of its client area.
+POINT CenterOf(HWND window);
+POINT ClientToScreenPoint(HWND window, POINT client);
+// The descendant of `parent` with the control id, at any depth (NULL if none).
+HWND FindControl(HWND parent, int id);
+
+void MoveMouse(POINT screen);
+void Press(POINT screen, MouseButton button = MouseButton::Left);
+void Release(POINT screen, MouseButton button = MouseButton::Left);
+// A press and release; each step is processed before the next.
+void Click(POINT screen, MouseButton button = MouseButton::Left);
+void DoubleClick(POINT screen);
+// Press at `from`, move in `steps` even steps to `to`, release there.
+void Drag(POINT from, POINT to, int steps = 4);
+void Wheel(POINT screen, int delta);
+void ClickWindow(HWND window, MouseButton button = MouseButton::Left);
+void ClickControl(HWND parent, int id);
+
+void KeyDown(BYTE virtualKey);
+void KeyUp(BYTE virtualKey);
+void PressKey(BYTE virtualKey);
+// Types the text with the keys that make it (Shift as needed).
+void Type(const std::string& text);
+
+COLORREF PixelAt(POINT screen);
+// How many times MessageBeep has sounded since Reset.
+int BeepCount();
+
+} // namespace platform::ui

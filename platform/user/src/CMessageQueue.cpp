@@ -1,0 +1,175 @@
+#include "CMessageQueue.h"
+
+#include "CWindowManager.h"
+
+#include <chrono>
+#include <unordered_map>
+
+namespace platform::user {
+
+namespace {
+
+struct QueueRegistry {
+    std::mutex mutex;
+    std::unordered_map<DWORD, std::shared_ptr<CMessageQueue>> queues;
+};
+
+QueueRegistry& Registry()
+{
+    static QueueRegistry* registry = new QueueRegistry;   // outlives thread-exit cleanups
+    return *registry;
+}
+
+// Drops a thread's queue when the thread ends.
+struct QueueOwner {
+    DWORD threadId = 0;
+    ~QueueOwner()
+    {
+        if (!threadId)
+            return;
+        std::lock_guard lock(Registry().mutex);
+        Registry().queues.erase(threadId);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<CMessageQueue> CMessageQueue::ForCurrentThread()
+{
+    thread_local QueueOwner owner;
+    thread_local std::shared_ptr<CMessageQueue> queue;
+    if (queue)
+        return queue;
+    const DWORD threadId = CurrentThreadId();
+    queue = std::make_shared<CMessageQueue>(threadId);
+    owner.threadId = threadId;
+    std::lock_guard lock(Registry().mutex);
+    Registry().queues[threadId] = queue;
+    return queue;
+}
+
+std::shared_ptr<CMessageQueue> CMessageQueue::ForThread(DWORD threadId)
+{
+    std::lock_guard lock(Registry().mutex);
+    auto found = Registry().queues.find(threadId);
+    return found == Registry().queues.end() ? nullptr : found->second;
+}
+
+void CMessageQueue::Post(const MSG& msg)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_posted.push_back(msg);
+    }
+    m_changed.notify_all();
+}
+
+void CMessageQueue::PostQuit(int exitCode)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bQuitPending = true;
+        m_nExitCode = exitCode;
+    }
+    m_changed.notify_all();
+}
+
+bool CMessageQueue::TakePosted(MSG& out, const std::function<bool(const MSG&)>& accept, bool remove)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
+        if (!accept(*it))
+            continue;
+        out = *it;
+        if (remove)
+            m_posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool CMessageQueue::TakeQuit(MSG& out, bool remove)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_bQuitPending)
+        return false;
+    out = MSG{};
+    out.message = WM_QUIT;
+    out.wParam = static_cast<WPARAM>(m_nExitCode);
+    if (remove)
+        m_bQuitPending = false;
+    return true;
+}
+
+bool CMessageQueue::HasPosted() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_posted.empty() || !m_sent.empty() || m_bQuitPending;
+}
+
+bool CMessageQueue::RunCrossThreadSends(const std::function<LRESULT(const MSG&)>& run)
+{
+    bool ranAny = false;
+    for (;;) {
+        std::shared_ptr<CCrossThreadSend> send;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_sent.empty())
+                return ranAny;
+            send = m_sent.front();
+            m_sent.pop_front();
+        }
+        const LRESULT result = run(send->m_msg);
+        ranAny = true;
+        {
+            std::lock_guard lock(m_mutex);
+            send->m_lResult = result;
+            send->m_bDone = true;
+        }
+        // The sender waits on its own queue's condition; wake every queue.
+        std::lock_guard registryLock(Registry().mutex);
+        for (auto& [id, queue] : Registry().queues)
+            queue->m_changed.notify_all();
+    }
+}
+
+LRESULT CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
+                                   const std::function<LRESULT(const MSG&)>& run)
+{
+    auto send = std::make_shared<CCrossThreadSend>();
+    send->m_msg = msg;
+    {
+        std::lock_guard lock(m_mutex);
+        m_sent.push_back(send);
+    }
+    m_changed.notify_all();
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (send->m_bDone)
+                return send->m_lResult;
+        }
+        senderQueue.RunCrossThreadSends(run);
+        senderQueue.WaitForWork(2000);
+    }
+}
+
+void CMessageQueue::WaitForWork(uint64_t realMicroseconds)
+{
+    std::unique_lock lock(m_mutex);
+    const uint64_t wakeCount = m_nWakeCount;
+    m_changed.wait_for(lock, std::chrono::microseconds(realMicroseconds), [&] {
+        return !m_posted.empty() || !m_sent.empty() || m_bQuitPending || m_nWakeCount != wakeCount;
+    });
+}
+
+void CMessageQueue::Wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_nWakeCount;
+    }
+    m_changed.notify_all();
+}
+
+} // namespace platform::user

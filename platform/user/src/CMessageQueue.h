@@ -1,0 +1,76 @@
+// The message queue of one GUI thread: posted messages, messages sent from
+// other threads that wait for their answer, and the quit request. Input,
+// paint and timer messages are made when the queue is read (see
+// CMessagePump), as the platform does.
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace platform::user {
+
+// A SendMessageA from another thread, waiting in the target's queue.
+struct CCrossThreadSend {
+    MSG m_msg{};
+    LRESULT m_lResult = 0;
+    bool m_bDone = false;
+};
+
+class CMessageQueue {
+public:
+    explicit CMessageQueue(DWORD threadId) : m_dwThreadId(threadId) {}
+    CMessageQueue(const CMessageQueue&) = delete;
+    CMessageQueue& operator=(const CMessageQueue&) = delete;
+
+    // The queue of the calling thread (made on first use) or of another
+    // thread (nullptr when that thread never used the window system).
+    static std::shared_ptr<CMessageQueue> ForCurrentThread();
+    static std::shared_ptr<CMessageQueue> ForThread(DWORD threadId);
+
+    DWORD ThreadId() const { return m_dwThreadId; }
+
+    void Post(const MSG& msg);
+    void PostQuit(int exitCode);
+    // Takes the first posted message that passes the filter.
+    bool TakePosted(MSG& out, const std::function<bool(const MSG&)>& accept, bool remove);
+    // The quit request, once, after the posted messages are gone.
+    bool TakeQuit(MSG& out, bool remove);
+    bool HasPosted() const;
+
+    // Runs the messages other threads sent to this one; `run` calls the
+    // window procedure. Returns true when it ran any.
+    bool RunCrossThreadSends(const std::function<LRESULT(const MSG&)>& run);
+    // Called on the sending thread: queues the send here, then waits for the
+    // answer while running sends addressed to `senderQueue` (so two threads
+    // that send to each other cannot deadlock).
+    LRESULT SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
+                        const std::function<LRESULT(const MSG&)>& run);
+
+    // Sleeps until something is posted or sent, Wake is called, or the real
+    // time limit passes.
+    void WaitForWork(uint64_t realMicroseconds);
+    void Wake();
+
+    // Where and when the last message read from this queue happened.
+    POINT m_ptLastMessage{};
+    DWORD m_dwLastMessageTime = 0;
+    int m_nSendDepth = 0;            // nested SendMessageA calls on this thread
+
+private:
+    const DWORD m_dwThreadId;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<MSG> m_posted;
+    std::deque<std::shared_ptr<CCrossThreadSend>> m_sent;
+    bool m_bQuitPending = false;
+    int m_nExitCode = 0;
+    uint64_t m_nWakeCount = 0;
+};
+
+} // namespace platform::user

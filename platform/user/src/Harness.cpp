@@ -1,0 +1,229 @@
+#include <platform/ui_harness.h>
+
+#include "CInputRouter.h"
+#include "CInputState.h"
+#include "CMessagePump.h"
+#include "CMessageQueue.h"
+#include "CPaintScheduler.h"
+#include "CTimerTable.h"
+#include "CWindowManager.h"
+#include "KeyboardLayout.h"
+
+#include <platform/clock.h>
+
+namespace platform::ui {
+
+using namespace platform::user;
+
+void Reset()
+{
+    CWindowManager& manager = CWindowManager::Instance();
+    const DWORD self = CurrentThreadId();
+    for (auto& window : manager.AllWindows()) {
+        if (window->IsTopLevel() && window->m_dwThreadId == self && window->IsAlive() && !window->m_bShell)
+            DestroyWindow(window->m_hWnd);
+    }
+    CInputRouter::Instance().DiscardPending();
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_PAINT)
+            DispatchMessageA(&msg);   // painting cannot be dropped, only done
+    }
+    CTimerTable::Instance().KillThreadTimers(self);
+    CInputState::Instance().Reset();
+    RunUntilIdle();
+}
+
+int RunUntilIdle(int limit)
+{
+    int count = 0;
+    MSG msg{};
+    while (count < limit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));   // leave it for the loop that owns it
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        ++count;
+    }
+    return count;
+}
+
+void AdvanceClock(DWORD milliseconds)
+{
+    if (!platform::clock::IsVirtual())
+        platform::clock::UseVirtual(platform::clock::NowMicroseconds());
+    const uint64_t target = platform::clock::NowMicroseconds() + milliseconds * 1000ull;
+    RunUntilIdle();
+    for (;;) {
+        const uint64_t now = platform::clock::NowMicroseconds();
+        std::optional<uint64_t> due = CTimerTable::Instance().NextDue(CurrentThreadId());
+        if (!due || *due > target)
+            break;
+        if (*due > now)
+            platform::clock::Advance(*due - now);
+        RunUntilIdle();
+    }
+    const uint64_t now = platform::clock::NowMicroseconds();
+    if (target > now)
+        platform::clock::Advance(target - now);
+    RunUntilIdle();
+}
+
+void WhenIdle(std::function<void()> step)
+{
+    CMessagePump::WhenIdle(std::move(step));
+}
+
+POINT CenterOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT ClientToScreenPoint(HWND window, POINT client)
+{
+    ClientToScreen(window, &client);
+    return client;
+}
+
+HWND FindControl(HWND parent, int id)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == id)
+            return child;
+    }
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (HWND found = FindControl(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+// The gestures queue all their input first and then run the loop: input is
+// routed when it is read, so a handler that takes the capture on the press
+// still gets the moves, and a modal loop that starts on the press (a drag,
+// a menu) finds the rest of the gesture waiting for it.
+void MoveMouse(POINT screen)
+{
+    platform::desktop::InjectMouseMove(screen);
+    RunUntilIdle();
+}
+
+void Press(POINT screen, MouseButton button)
+{
+    platform::desktop::InjectMouseMove(screen);
+    platform::desktop::InjectButton(button, true, screen);
+    RunUntilIdle();
+}
+
+void Release(POINT screen, MouseButton button)
+{
+    platform::desktop::InjectMouseMove(screen);
+    platform::desktop::InjectButton(button, false, screen);
+    RunUntilIdle();
+}
+
+void Click(POINT screen, MouseButton button)
+{
+    platform::desktop::InjectMouseMove(screen);
+    platform::desktop::InjectButton(button, true, screen);
+    platform::desktop::InjectButton(button, false, screen);
+    RunUntilIdle();
+}
+
+void DoubleClick(POINT screen)
+{
+    Click(screen);
+    Click(screen);
+}
+
+void Drag(POINT from, POINT to, int steps)
+{
+    platform::desktop::InjectMouseMove(from);
+    platform::desktop::InjectButton(MouseButton::Left, true, from);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        CInputEvent move;
+        move.m_kind = EInputKind::MouseMove;
+        move.m_pt = POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        CInputRouter::Instance().Inject(move, false);   // every step arrives
+    }
+    platform::desktop::InjectButton(MouseButton::Left, false, to);
+    RunUntilIdle();
+}
+
+void Wheel(POINT screen, int delta)
+{
+    platform::desktop::InjectMouseMove(screen);
+    platform::desktop::InjectWheel(screen, delta);
+    RunUntilIdle();
+}
+
+void ClickWindow(HWND window, MouseButton button)
+{
+    Click(CenterOf(window), button);
+}
+
+void ClickControl(HWND parent, int id)
+{
+    if (HWND control = FindControl(parent, id))
+        ClickWindow(control);
+}
+
+void KeyDown(BYTE virtualKey)
+{
+    platform::desktop::InjectKey(virtualKey, true);
+    RunUntilIdle();
+}
+
+void KeyUp(BYTE virtualKey)
+{
+    platform::desktop::InjectKey(virtualKey, false);
+    RunUntilIdle();
+}
+
+void PressKey(BYTE virtualKey)
+{
+    KeyDown(virtualKey);
+    KeyUp(virtualKey);
+}
+
+void Type(const std::string& text)
+{
+    for (char character : text) {
+        BYTE key = 0;
+        bool shift = false;
+        if (!KeyForCharacter(character, key, shift)) {
+            platform::desktop::InjectCharacter(character);
+            RunUntilIdle();
+            continue;
+        }
+        if (shift)
+            platform::desktop::InjectKey(VK_SHIFT, true);
+        platform::desktop::InjectKey(key, true);
+        platform::desktop::InjectKey(key, false);
+        if (shift)
+            platform::desktop::InjectKey(VK_SHIFT, false);
+        RunUntilIdle();
+    }
+}
+
+COLORREF PixelAt(POINT screen)
+{
+    const SIZE size = platform::desktop::ScreenSize();
+    if (screen.x < 0 || screen.y < 0 || screen.x >= size.cx || screen.y >= size.cy)
+        return CLR_INVALID;
+    RunUntilIdle();
+    const uint32_t pixel = platform::desktop::ScreenPixels()[screen.y * size.cx + screen.x];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+int BeepCount()
+{
+    return CInputState::Instance().BeepCount();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,155 @@
+// Capture, focus, activation, key state, the cursor and the beep.
+#include "CIconTable.h"
+#include "CInputState.h"
+#include "CWindowManager.h"
+
+#include <platform/trace.h>
+
+using namespace platform::user;
+
+extern "C" {
+
+HWND WINAPI SetCapture(HWND window)
+{
+    if (window && !CWindowManager::Instance().FindOrFail(window))
+        return nullptr;
+    return CInputState::Instance().SetCapture(window);
+}
+
+BOOL WINAPI ReleaseCapture()
+{
+    CInputState::Instance().ReleaseCapture();
+    return TRUE;
+}
+
+HWND WINAPI GetCapture()
+{
+    return CInputState::Instance().Capture();
+}
+
+HWND WINAPI SetFocus(HWND window)
+{
+    return CInputState::Instance().SetFocus(window);
+}
+
+HWND WINAPI GetFocus()
+{
+    return CInputState::Instance().Focus();
+}
+
+HWND WINAPI SetActiveWindow(HWND window)
+{
+    std::shared_ptr<CWindow> found = CWindowManager::Instance().FindOrFail(window);
+    if (!found)
+        return nullptr;
+    return CInputState::Instance().SetActive(window);
+}
+
+HWND WINAPI GetActiveWindow()
+{
+    return CInputState::Instance().Active();
+}
+
+// One desktop, one input queue: the foreground window is the active one.
+BOOL WINAPI SetForegroundWindow(HWND window)
+{
+    std::shared_ptr<CWindow> found = CWindowManager::Instance().FindOrFail(window);
+    if (!found)
+        return FALSE;
+    CInputState::Instance().SetActive(found->TopLevel()->m_hWnd);
+    return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow()
+{
+    return CInputState::Instance().Active();
+}
+
+SHORT WINAPI GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    const CInputState& input = CInputState::Instance();
+    SHORT state = input.IsKeyDown(static_cast<BYTE>(virtualKey), true) ? static_cast<SHORT>(0x8000) : 0;
+    if (input.IsKeyToggled(static_cast<BYTE>(virtualKey)))
+        state |= 1;
+    return state;
+}
+
+SHORT WINAPI GetAsyncKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    return CInputState::Instance().IsKeyDown(static_cast<BYTE>(virtualKey), false) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL WINAPI GetKeyboardState(PBYTE keyState)
+{
+    if (!keyState)
+        return FALSE;
+    for (int key = 0; key < 256; ++key) {
+        const SHORT state = GetKeyState(key);
+        keyState[key] = static_cast<BYTE>(((state & 0x8000) ? 0x80 : 0) | (state & 1));
+    }
+    return TRUE;
+}
+
+BOOL WINAPI GetCursorPos(LPPOINT point)
+{
+    if (!point)
+        return FALSE;
+    *point = CInputState::Instance().CursorPos();
+    return TRUE;
+}
+
+BOOL WINAPI SetCursorPos(int x, int y)
+{
+    CInputState::Instance().SetCursorPos(POINT{x, y});
+    return TRUE;
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (HCURSOR cursor = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true))
+            return cursor;
+    }
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+HCURSOR WINAPI SetCursor(HCURSOR cursor)
+{
+    return CInputState::Instance().SetCursor(cursor);
+}
+
+HCURSOR WINAPI GetCursor()
+{
+    return CInputState::Instance().Cursor();
+}
+
+int WINAPI ShowCursor(BOOL show)
+{
+    return CInputState::Instance().ShowCursor(show != FALSE);
+}
+
+UINT WINAPI GetDoubleClickTime()
+{
+    return CInputState::Instance().DoubleClickTime();
+}
+
+BOOL WINAPI SetDoubleClickTime(UINT milliseconds)
+{
+    CInputState::Instance().SetDoubleClickTime(milliseconds);
+    return TRUE;
+}
+
+// The beep is a trace line and a count the test harness can read.
+BOOL WINAPI MessageBeep(UINT type)
+{
+    CInputState::Instance().CountBeep(type);
+    platform::Trace(platform::TraceChannel::Api, "MessageBeep(0x%x)", type);
+    return TRUE;
+}
+
+} // extern "C"

@@ -1,0 +1,16 @@
+// Geometry steps shared by window creation, SetWindowPos and painting.
+#pragma once
+
+#include "CWindow.h"
+
+namespace platform::user {
+
+// Sets the window rectangle and asks the window (WM_NCCALCSIZE) where its
+// client area lies inside it.
+void RecalculateClient(CWindow& window, const RECT& newWindowRect, WINDOWPOS* position);
+
+// After a window moved, resized, appeared or vanished: what it uncovered and
+// what it now shows need painting. `oldScreenRect` is where it was.
+void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, bool wasShown, UINT flags);
+
+} // namespace platform::user

@@ -1,0 +1,129 @@
+#include "TestWindows.h"
+
+#include <thread>
+
+using namespace user_test;
+
+namespace {
+
+using MessageLoop = WindowTest;
+
+TEST_F(MessageLoop, PostedMessagesComeInOrderThenQuit)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    PostMessageA(window, WM_USER + 1, 1, 0);
+    PostThreadMessageA(GetWindowThreadProcessId(window, nullptr), WM_USER + 2, 2, 0);
+    PostMessageA(window, WM_USER + 3, 3, 0);
+    PostQuitMessage(7);
+    std::vector<UINT> seen;
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0))
+        seen.push_back(msg.message), DispatchMessageA(&msg);
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(Recorder().Count(window, WM_USER + 3), 1);
+}
+
+TEST_F(MessageLoop, PeekFiltersByWindowAndRange)
+{
+    HWND a = MakeTopLevel(RECT{0, 0, 100, 100});
+    HWND b = MakeTopLevel(RECT{0, 0, 100, 100});
+    platform::ui::RunUntilIdle();
+    PostMessageA(a, WM_USER + 1, 0, 0);
+    PostMessageA(b, WM_USER + 2, 0, 0);
+    PostMessageA(a, WM_APP, 0, 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, b, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, a);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageLoop, RecursiveSendIsBoundedNotACrash)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    int depth = 0;
+    On(window, WM_USER, [&](HWND self, UINT message, WPARAM, LPARAM) {
+        ++depth;
+        return SendMessageA(self, message, 0, 0) + 1;
+    });
+    SetLastError(0);
+    const LRESULT result = SendMessageA(window, WM_USER, 0, 0);
+    EXPECT_GT(depth, 100);
+    EXPECT_EQ(result, depth);   // the innermost call failed with 0, each level added one
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_STACK_OVERFLOW));
+    // The chain unwound completely: ordinary sends work again.
+    On(window, WM_USER, [](HWND, UINT, WPARAM, LPARAM) { return 5; });
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 5);
+}
+
+TEST_F(MessageLoop, SendFromAnotherThreadRunsOnTheOwnerThread)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
+    DWORD ranOn = 0;
+    On(window, WM_USER, [&](HWND, UINT, WPARAM wParam, LPARAM) {
+        ranOn = GetWindowThreadProcessId(window, nullptr);
+        return static_cast<LRESULT>(wParam * 2);
+    });
+    LRESULT answer = 0;
+    bool posted = false;
+    std::thread other([&] {
+        answer = SendMessageA(window, WM_USER, 21, 0);
+        posted = PostMessageA(window, WM_USER + 1, 0, 0);
+        PostMessageA(window, WM_USER + 2, 0, 0);
+    });
+    MSG msg{};
+    // The owner reads its queue; the send is answered while it does.
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        DispatchMessageA(&msg);
+        if (msg.message == WM_USER + 2)
+            break;
+    }
+    other.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(ranOn, owner);
+}
+
+TEST_F(MessageLoop, NestedModalLoopRunsIdleStepsAndEndsOnItsFlag)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    bool done = false;
+    int nested = 0;
+    // A modal loop of its own inside a handler, as DoModal runs one.
+    On(window, WM_USER, [&](HWND, UINT, WPARAM, LPARAM) {
+        MSG msg{};
+        while (!done && GetMessageA(&msg, nullptr, 0, 0)) {
+            if (msg.message == WM_USER + 1)
+                ++nested;
+            DispatchMessageA(&msg);
+        }
+        return 0;
+    });
+    platform::ui::WhenIdle([&] { PostMessageA(window, WM_USER + 1, 0, 0); });
+    platform::ui::WhenIdle([&] { done = true; PostMessageA(window, WM_NULL, 0, 0); });
+    SendMessageA(window, WM_USER, 0, 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(nested, 1);
+}
+
+TEST_F(MessageLoop, MessagePosAndTimeComeFromTheLastReadMessage)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 300, 300});
+    platform::ui::MoveMouse(POINT{150, 160});
+    platform::clock::Advance(5'000);
+    PostMessageA(window, WM_USER, 0, 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(150, 160)));
+    EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), GetTickCount());
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "TestWindows.h"
+
+using namespace user_test;
+
+namespace {
+
+using Paint = WindowTest;
+
+// Paints its whole client area in one colour, counting the WM_PAINTs.
+Handler FillWith(COLORREF color, int* paints = nullptr)
+{
+    return [color, paints](HWND window, UINT, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        if (paints)
+            ++*paints;
+        return 0;
+    };
+}
+
+TEST_F(Paint, AChildPaintsOnlyItsVisiblePart)
+{
+    HWND top = MakeTopLevel(RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE);
+    // The first child is above the later ones.
+    HWND sibling = MakeChild(top, 2, RECT{160, 160, 180, 180});
+    HWND child = MakeChild(top, 1, RECT{150, 150, 250, 250});   // sticks out of its parent
+    HWND cover = MakeTopLevel(RECT{0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
+    SetWindowPos(cover, HWND_TOP, 270, 270, 50, 50, SWP_NOACTIVATE);
+    On(top, WM_PAINT, FillWith(RGB(0, 0, 255)));
+    On(child, WM_PAINT, FillWith(RGB(255, 0, 0)));
+    On(sibling, WM_PAINT, FillWith(RGB(0, 255, 0)));
+    On(cover, WM_PAINT, FillWith(RGB(255, 255, 0)));
+    InvalidateRect(nullptr, nullptr, TRUE);
+    platform::ui::RunUntilIdle();
+    // The child starts at screen (250, 250); its parent ends at (300, 300).
+    EXPECT_EQ(platform::ui::PixelAt(POINT{255, 255}), RGB(255, 0, 0));
+    EXPECT_EQ(platform::ui::PixelAt(POINT{305, 255}), GetSysColor(COLOR_DESKTOP));   // outside the parent
+    EXPECT_EQ(platform::ui::PixelAt(POINT{265, 265}), RGB(0, 255, 0));   // the sibling above it
+    EXPECT_EQ(platform::ui::PixelAt(POINT{285, 285}), RGB(255, 255, 0));   // the window above both
+    EXPECT_EQ(platform::ui::PixelAt(POINT{120, 120}), RGB(0, 0, 255));
+}
+
+TEST_F(Paint, UpdateRegionsGrowValidateAndEraseOnce)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 200, 200}, WS_POPUP | WS_VISIBLE);
+    platform::ui::RunUntilIdle();
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    RECT a{10, 10, 20, 20};
+    RECT b{50, 60, 70, 80};
+    InvalidateRect(window, &a, TRUE);
+    InvalidateRect(window, &b, FALSE);
+    ASSERT_TRUE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_TRUE(EqualRect(&update, &(const RECT&)RECT{10, 10, 70, 80}));
+    ValidateRect(window, &a);
+    ASSERT_TRUE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(update.left, 50);
+
+    Recorder().Clear();
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(Recorder().MessagesOf(window, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(platform::ui::PixelAt(POINT{100, 100}), GetSysColor(COLOR_WINDOW));   // the class brush
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Recorder().Count(window, WM_PAINT), 1);
+}
+
+TEST_F(Paint, AProcedureThatIgnoresPaintDoesNotLoop)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE);
+    On(window, WM_PAINT, [](HWND, UINT, WPARAM, LPARAM) { return 0; });
+    InvalidateRect(window, nullptr, TRUE);
+    EXPECT_LT(platform::ui::RunUntilIdle(), 10);
+}
+
+TEST_F(Paint, HidingAWindowRepaintsWhatWasBelow)
+{
+    HWND below = MakeTopLevel(RECT{0, 0, 200, 200}, WS_POPUP | WS_VISIBLE);
+    int belowPaints = 0;
+    On(below, WM_PAINT, FillWith(RGB(0, 128, 0), &belowPaints));
+    HWND above = MakeTopLevel(RECT{50, 50, 150, 150}, WS_POPUP | WS_VISIBLE);
+    On(above, WM_PAINT, FillWith(RGB(128, 0, 0)));
+    InvalidateRect(nullptr, nullptr, TRUE);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(platform::ui::PixelAt(POINT{100, 100}), RGB(128, 0, 0));
+    belowPaints = 0;
+    ShowWindow(above, SW_HIDE);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(belowPaints, 1);
+    EXPECT_EQ(platform::ui::PixelAt(POINT{100, 100}), RGB(0, 128, 0));
+}
+
+TEST_F(Paint, LockedWindowsPaintAfterTheLockIsLifted)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE);
+    int paints = 0;
+    On(window, WM_PAINT, FillWith(RGB(1, 2, 3), &paints));
+    platform::ui::RunUntilIdle();
+    paints = 0;
+    ASSERT_TRUE(LockWindowUpdate(window));
+    EXPECT_FALSE(LockWindowUpdate(GetDesktopWindow()));   // one lock at a time
+    InvalidateRect(window, nullptr, TRUE);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(paints, 0);
+    LockWindowUpdate(nullptr);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(platform::ui::PixelAt(POINT{50, 50}), RGB(1, 2, 3));
+}
+
+TEST_F(Paint, FrameAndCaptionArePainted)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 400, 300});
+    SetActiveWindow(window);
+    platform::ui::RunUntilIdle();
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    // Left of the caption: the active caption colour; its far right: the gradient's end.
+    EXPECT_EQ(platform::ui::PixelAt(POINT{frame.left + 4, frame.top + 6}), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(platform::ui::PixelAt(POINT{frame.left, frame.top + 50}), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(platform::ui::PixelAt(POINT{frame.right - 1, frame.top + 50}), GetSysColor(COLOR_3DDKSHADOW));
+    HWND other = MakeTopLevel(RECT{500, 100, 700, 300});
+    SetActiveWindow(other);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(platform::ui::PixelAt(POINT{frame.left + 4, frame.top + 6}), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+TEST_F(Paint, GetDCDrawsAtTheClientOriginAndReleases)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 200, 200}, WS_POPUP | WS_VISIBLE);
+    platform::ui::RunUntilIdle();
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(WindowFromDC(dc), window);
+    SetPixel(dc, 5, 5, RGB(9, 9, 9));
+    SetPixel(dc, 150, 5, RGB(9, 9, 9));   // outside the window: clipped
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+    EXPECT_EQ(ReleaseDC(window, dc), 0);
+    EXPECT_EQ(platform::ui::PixelAt(POINT{105, 105}), RGB(9, 9, 9));
+    EXPECT_NE(platform::ui::PixelAt(POINT{250, 105}), RGB(9, 9, 9));
+}
+
+} // namespace
