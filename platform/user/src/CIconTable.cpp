@@ -127,6 +127,36 @@ void DrawApplication(CShapeCanvas& canvas)
 
 } // namespace
 
+HBITMAP CopyBitmapForIcon(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof(info), &info))
+        return nullptr;
+    HBITMAP copy = nullptr;
+    if (info.bmBitsPixel == 1) {
+        copy = CreateBitmap(info.bmWidth, info.bmHeight, 1, 1, nullptr);
+    } else {
+        BITMAPINFO header{};
+        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        header.bmiHeader.biWidth = info.bmWidth;
+        header.bmiHeader.biHeight = -info.bmHeight;
+        header.bmiHeader.biPlanes = 1;
+        header.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        copy = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
+    HDC source = CreateCompatibleDC(nullptr);
+    HDC target = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSource = SelectObject(source, bitmap);
+    HGDIOBJ oldTarget = SelectObject(target, copy);
+    BitBlt(target, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    return copy;
+}
+
 CIconObject::~CIconObject()
 {
     if (m_hbmColor)

@@ -24,6 +24,9 @@ struct CIconObject {
     ~CIconObject();
 };
 
+// A copy of a bitmap with the same size and depth (icons keep their own).
+HBITMAP CopyBitmapForIcon(HBITMAP bitmap);
+
 class CIconTable {
 public:
     static CIconTable& Instance();

@@ -22,6 +22,7 @@ namespace {
 constexpr int MAX_SEND_DEPTH = 256;
 
 thread_local std::deque<std::function<void()>> t_idleTasks;
+thread_local int t_idleDepth = 0;
 
 LRESULT RunSentHere(const MSG& msg)
 {
@@ -197,8 +198,15 @@ bool CMessagePump::RunIdleTasks()
         return false;
     std::function<void()> task = std::move(t_idleTasks.front());
     t_idleTasks.pop_front();
+    ++t_idleDepth;
     task();
+    --t_idleDepth;
     return true;
+}
+
+bool CMessagePump::InIdleTask()
+{
+    return t_idleDepth > 0;
 }
 
 bool CMessagePump::HasIdleTasks()

@@ -31,6 +31,8 @@ public:
     // Runs the idle tasks now; true when there were any.
     static bool RunIdleTasks();
     static bool HasIdleTasks();
+    // True while an idle task runs (a modal loop waits below it).
+    static bool InIdleTask();
 
     // A message read from the queue that is still pending (used by idle loops).
     static bool HasWork();

@@ -60,6 +60,10 @@ LRESULT SystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
     case SC_MOVE:
         TrackWindowMove(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU:
+        ShowSystemMenu(window);
+        return 0;
     default:
         return 0;
     }
@@ -72,6 +76,9 @@ LRESULT NonClientButtonDown(CWindow& window, WPARAM hit, LPARAM lParam)
     case HTCAPTION:
         if (!window.m_bMinimized && !(window.m_dwStyle & WS_MAXIMIZE))
             CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+    case HTSYSMENU:
+        CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
         return 0;
     case HTCLOSE:
     case HTMINBUTTON:
@@ -183,6 +190,14 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
         CMessagePump::Send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(point.x, point.y));
         return 0;
     }
+    case WM_NCRBUTTONUP:
+        if (wParam == HTCAPTION || wParam == HTSYSMENU)
+            ShowSystemMenu(window);
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam == ' ' && window.TopLevel()->HasStyle(WS_SYSMENU))
+            CMessagePump::Send(*window.TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
         // Unhandled, these travel up to the parent.

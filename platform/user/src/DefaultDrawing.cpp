@@ -89,6 +89,13 @@ void ReleaseWindowResources(CWindow& window)
     window.m_bFrameNeeded = false;
     window.m_bInternalPaint = false;
     window.m_props.clear();
+    // A window's menus die with it.
+    if (window.m_hSystemMenu)
+        DestroyMenu(window.m_hSystemMenu);
+    window.m_hSystemMenu = nullptr;
+    if (!window.IsChild() && window.m_hMenu && IsMenu(window.m_hMenu))
+        DestroyMenu(window.m_hMenu);
+    window.m_hMenu = nullptr;
 }
 
 } // namespace platform::user

@@ -5,6 +5,7 @@
 #include "CMessagePump.h"
 #include "CMessageQueue.h"
 #include "CPaintScheduler.h"
+#include "CPopupMenu.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
 #include "KeyboardLayout.h"
@@ -36,6 +37,9 @@ void Reset()
 
 int RunUntilIdle(int limit)
 {
+    // Inside an idle step the modal loop that waits below reads the input.
+    if (CMessagePump::InIdleTask())
+        return 0;
     int count = 0;
     MSG msg{};
     while (count < limit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -209,6 +213,25 @@ void Type(const std::string& text)
             platform::desktop::InjectKey(VK_SHIFT, false);
         RunUntilIdle();
     }
+}
+
+HWND OpenMenuWindow()
+{
+    return CPopupMenu::OpenWindow();
+}
+
+std::vector<std::string> OpenMenuItems()
+{
+    return CPopupMenu::OpenItemTexts();
+}
+
+bool ChooseMenuItem(UINT commandId)
+{
+    RECT item{};
+    if (!CPopupMenu::ItemScreenRect(commandId, item))
+        return false;
+    Click(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    return true;
 }
 
 COLORREF PixelAt(POINT screen)

@@ -12,6 +12,9 @@ void TrackWindowMove(CWindow& window, POINT start);
 // was let go over the same box.
 bool TrackCaptionBox(CWindow& window, int hit, POINT start);
 
+// Opens the system menu of the window's top level under its caption.
+void ShowSystemMenu(CWindow& window);
+
 // The cursor the default procedure shows for a hit-test answer.
 HCURSOR CursorForHit(const CWindow& window, int hit);
 

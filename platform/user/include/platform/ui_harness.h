@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -29,6 +30,9 @@ int RunUntilIdle(int limit = 100000);
 // at its exact time.
 void AdvanceClock(DWORD milliseconds);
 // Runs `step` the next time a message loop on this thread has nothing to do.
+// Inside a step, the gestures below only queue their input: the modal loop
+// that waits reads it once the step returns (schedule another step to look
+// at the outcome), and RunUntilIdle does nothing.
 void WhenIdle(std::function<void()> step);
 
 // Screen points of a window: its centre, or a point of its client area.
@@ -54,6 +58,30 @@ void KeyUp(BYTE virtualKey);
 void PressKey(BYTE virtualKey);
 // Types the text with the keys that make it (Shift as needed).
 void Type(const std::string& text);
+
+// --- Message boxes ---
+// Every MessageBoxA is logged; a hook, when set, is called once the box is
+// on the screen and its loop waits. Answering a button id the box has
+// closes it with that answer; answering 0 leaves it open for scripted input
+// (its buttons are children with the ids IDOK, IDCANCEL, ...).
+struct MessageBoxRequest {
+    HWND m_hBox;
+    HWND m_hOwner;
+    std::string m_strText;
+    std::string m_strCaption;
+    UINT m_nType;
+};
+using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+std::vector<MessageBoxRequest> MessageBoxesShown();
+void ClearMessageBoxLog();
+
+// --- Popup menus (TrackPopupMenu) while one is open ---
+HWND OpenMenuWindow();
+// The texts of the open menu's items ("-" for a separator).
+std::vector<std::string> OpenMenuItems();
+// Clicks the item with the command id in the open menu; false if it has none.
+bool ChooseMenuItem(UINT commandId);
 
 COLORREF PixelAt(POINT screen);
 // How many times MessageBeep has sounded since Reset.

@@ -1,0 +1,72 @@
+// TrackPopupMenu and the system menu of the default procedure.
+#include "CMenuTable.h"
+#include "CPopupMenu.h"
+#include "CNonClientLayout.h"
+#include "CWindowManager.h"
+#include "WindowTracking.h"
+
+using namespace platform::user;
+
+extern "C" {
+
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS)
+{
+    std::shared_ptr<CMenu> data = CMenuTable::Instance().FindOrFail(menu);
+    if (!data)
+        return FALSE;
+    if (!CWindowManager::Instance().FindOrFail(owner))
+        return FALSE;
+    const UINT chosen = CPopupMenu::Track(menu, flags, POINT{x, y}, owner);
+    if (flags & TPM_RETURNCMD)
+        return static_cast<BOOL>(chosen);
+    if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) {
+        // A system menu's choice is a system command.
+        if (data->m_bSystem)
+            PostMessageA(owner, WM_SYSCOMMAND, chosen, MAKELPARAM(x, y));
+        else
+            PostMessageA(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    }
+    return chosen ? TRUE : FALSE;
+}
+
+BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+{
+    return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+BOOL WINAPI EndMenu()
+{
+    if (HWND open = CPopupMenu::OpenWindow()) {
+        ReleaseCapture();   // the menu's loop ends when it loses the capture
+        (void)open;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // extern "C"
+
+namespace platform::user {
+
+void ShowSystemMenu(CWindow& window)
+{
+    const HWND handle = window.TopLevel()->m_hWnd;
+    HMENU menu = GetSystemMenu(handle, FALSE);
+    if (!menu)
+        return;
+    // Item states follow the window as it is now.
+    const DWORD style = window.TopLevel()->m_dwStyle;
+    const bool minimized = IsIconic(handle) != FALSE;
+    const bool maximized = (style & WS_MAXIMIZE) != 0;
+    EnableMenuItem(menu, SC_RESTORE, (minimized || maximized) ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, SC_MOVE, (!minimized && !maximized) ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, SC_MINIMIZE, ((style & WS_MINIMIZEBOX) && !minimized) ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, SC_MAXIMIZE, ((style & WS_MAXIMIZEBOX) && !maximized) ? MF_ENABLED : MF_GRAYED);
+    RECT frame{};
+    GetWindowRect(handle, &frame);
+    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window.TopLevel());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, frame.left + layout.m_rcCaption.left,
+                   frame.top + layout.m_rcCaption.bottom + 1, 0, handle, nullptr);
+}
+
+} // namespace platform::user

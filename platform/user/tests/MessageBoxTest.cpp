@@ -1,0 +1,98 @@
+#include "TestWindows.h"
+
+using namespace user_test;
+
+namespace {
+
+struct MessageBoxes : WindowTest {
+    void TearDown() override
+    {
+        platform::ui::SetMessageBoxHook(nullptr);
+        platform::ui::ClearMessageBoxLog();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(MessageBoxes, TheHookSeesTheBoxAndAnswersIt)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    bool ownerDisabled = false;
+    HWND box = nullptr;
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
+        ownerDisabled = !IsWindowEnabled(owner);
+        box = request.m_hBox;
+        EXPECT_EQ(request.m_strText, "Save changes?");
+        EXPECT_EQ(request.m_strCaption, "Vantor");
+        EXPECT_NE(platform::ui::FindControl(request.m_hBox, IDNO), nullptr);
+        return IDNO;
+    });
+    EXPECT_EQ(MessageBoxA(owner, "Save changes?", "Vantor", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(box));
+    ASSERT_EQ(platform::ui::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(platform::ui::MessageBoxesShown()[0].m_nType, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+}
+
+TEST_F(MessageBoxes, ScriptedInputAnswersThroughTheButtonsAndKeys)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    struct Case {
+        const char* name;
+        UINT type;
+        std::function<void(HWND)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"click Retry", MB_RETRYCANCEL, [](HWND box) { platform::ui::ClickControl(box, IDRETRY); }, IDRETRY},
+        {"Return takes the default button", MB_YESNO | MB_DEFBUTTON2, [](HWND) { platform::ui::PressKey(VK_RETURN); }, IDNO},
+        {"Escape cancels", MB_OKCANCEL, [](HWND) { platform::ui::PressKey(VK_ESCAPE); }, IDCANCEL},
+        {"Escape answers OK alone", MB_OK, [](HWND) { platform::ui::PressKey(VK_ESCAPE); }, IDOK},
+        {"Tab moves to the next button", MB_YESNO,
+         [](HWND) {
+             platform::ui::PressKey(VK_TAB);
+             platform::ui::PressKey(VK_RETURN);
+         },
+         IDNO},
+    };
+    for (const Case& c : cases) {
+        platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
+            const HWND box = request.m_hBox;
+            platform::ui::WhenIdle([&c, box] { c.act(box); });
+            return 0;
+        });
+        EXPECT_EQ(MessageBoxA(owner, "Text\nsecond line", "Caption", c.type), c.expected) << c.name;
+    }
+    // A press on a button that ends off it answers nothing.
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
+        const HWND box = request.m_hBox;
+        platform::ui::WhenIdle([box] {
+            HWND yes = platform::ui::FindControl(box, IDYES);
+            platform::ui::Drag(platform::ui::CenterOf(yes), POINT{5, 5});
+            platform::ui::ClickControl(box, IDNO);
+        });
+        return 0;
+    });
+    EXPECT_EQ(MessageBoxA(owner, "Drag off", "Caption", MB_YESNO), IDNO);
+}
+
+TEST_F(MessageBoxes, ClicksOnTheDisabledOwnerBeep)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    int beepsDuring = 0;
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
+        const HWND box = request.m_hBox;
+        const int before = platform::ui::BeepCount();
+        platform::ui::WhenIdle([] { platform::ui::Click(POINT{110, 390}); });   // the owner, outside the box
+        platform::ui::WhenIdle([&, box, before] {
+            beepsDuring = platform::ui::BeepCount() - before;
+            platform::ui::ClickControl(box, IDOK);
+        });
+        return 0;
+    });
+    EXPECT_EQ(MessageBoxA(owner, "Modal", "Caption", MB_OK), IDOK);
+    EXPECT_EQ(beepsDuring, 1);
+    EXPECT_EQ(Recorder().Count(owner, WM_LBUTTONDOWN), 0);
+}
+
+} // namespace
