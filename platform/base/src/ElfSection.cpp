@@ -25,15 +25,12 @@ bool ReadSectionHeader(const ElfByteSource& source, const Elf64_Ehdr& header, ui
     return ReadAt(source, header.e_shoff, index * sizeof(Elf64_Shdr), sizeof out, &out);
 }
 
-// The section's name from the section-name table, without reading past it.
-bool NameEquals(const ElfByteSource& source, const Elf64_Shdr& names, uint32_t offset, std::string_view name)
+// The name at `offset` of the section-name table, never past its end.
+bool NameEquals(const std::vector<char>& names, uint32_t offset, std::string_view name)
 {
-    if (offset >= names.sh_size || names.sh_size - offset < name.size() + 1)
+    if (offset >= names.size() || names.size() - offset < name.size() + 1)
         return false;
-    std::string text(name.size() + 1, '\0');
-    if (!ReadAt(source, names.sh_offset, offset, text.size(), text.data()))
-        return false;
-    return text.back() == '\0' && std::string_view(text.data(), name.size()) == name;
+    return names[offset + name.size()] == '\0' && std::string_view(names.data() + offset, name.size()) == name;
 }
 
 } // namespace
@@ -65,15 +62,20 @@ ElfReadStatus ReadSectionFrom(const ElfByteSource& source, std::string_view name
     }
     if (count > MAX_SECTION_COUNT || namesIndex >= count)
         return ElfReadStatus::NotElf;
-    Elf64_Shdr names;
-    if (!ReadSectionHeader(source, header, namesIndex, names) || names.sh_type != SHT_STRTAB)
+
+    // The header table and the name table in one read each.
+    std::vector<Elf64_Shdr> sections(count);
+    if (!ReadAt(source, header.e_shoff, 0, count * sizeof(Elf64_Shdr), sections.data()))
+        return ElfReadStatus::NotElf;
+    const Elf64_Shdr& namesSection = sections[namesIndex];
+    if (namesSection.sh_type != SHT_STRTAB || namesSection.sh_size > MAX_SECTION_BYTES)
+        return ElfReadStatus::NotElf;
+    std::vector<char> names(namesSection.sh_size);
+    if (!source(namesSection.sh_offset, names.size(), names.data()))
         return ElfReadStatus::NotElf;
 
-    for (uint64_t index = 0; index < count; ++index) {
-        Elf64_Shdr section;
-        if (!ReadSectionHeader(source, header, index, section))
-            return ElfReadStatus::NotElf;
-        if (!NameEquals(source, names, section.sh_name, name))
+    for (const Elf64_Shdr& section : sections) {
+        if (!NameEquals(names, section.sh_name, name))
             continue;
         if (section.sh_type == SHT_NOBITS)
             return ElfReadStatus::Ok;
@@ -88,7 +90,6 @@ ElfReadStatus ReadSectionFrom(const ElfByteSource& source, std::string_view name
     }
     return ElfReadStatus::NoSection;
 }
-
 ElfReadStatus ReadSection(const std::string& hostPath, std::string_view name, std::vector<uint8_t>& contents)
 {
     contents.clear();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -199,6 +200,42 @@ TEST_F(ProcessTest, ShellErrors)
             nullptr, c.verb, c.file.c_str(), nullptr, c.directory.empty() ? nullptr : c.directory.c_str(), 1));
         EXPECT_EQ(result, c.expected) << c.verb << " " << c.file;
     }
+}
+
+// The real registry, when its library is built: ShellExecuteA finds the
+// registry's functions in the process, so the library is loaded globally.
+TEST_F(ProcessTest, ShellReadsFileTypesFromTheLoadedRegistry)
+{
+    const std::string library = std::string(VANTOR_BINARY_DIR) + "/lib/libplatform_registry.so";
+    if (!fs::exists(library))
+        GTEST_SKIP() << "the registry library is not built";
+    void* registry = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(registry, nullptr) << dlerror();
+    using CreateKey = LONG (*)(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, const SECURITY_ATTRIBUTES*, PHKEY, LPDWORD);
+    using SetValue = LONG (*)(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
+    using CloseKey = LONG (*)(HKEY);
+    const auto create = reinterpret_cast<CreateKey>(dlsym(registry, "RegCreateKeyExA"));
+    const auto set = reinterpret_cast<SetValue>(dlsym(registry, "RegSetValueExA"));
+    const auto closeKey = reinterpret_cast<CloseKey>(dlsym(registry, "RegCloseKey"));
+    ASSERT_TRUE(create && set && closeKey);
+    const HKEY classesRoot = reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000000)));
+    const auto setDefault = [&](const std::string& subKey, const std::string& value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(create(classesRoot, subKey.c_str(), 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
+        ASSERT_EQ(set(key, nullptr, 0, 1, reinterpret_cast<const BYTE*>(value.c_str()),
+                      static_cast<DWORD>(value.size() + 1)),
+                  0);
+        closeKey(key);
+    };
+    const std::string viewer = Place("viewer/view");
+    setDefault(".vtdoc", "VantorDocument");
+    setDefault("VantorDocument\\shell\\open\\command", "\"" + Platform(viewer) + "\" record " + m_record + " %1");
+
+    const std::string document = m_folder + "/settings.vtdoc";
+    std::ofstream(document) << "x";
+    EXPECT_GT(reinterpret_cast<UINT_PTR>(ShellExecuteA(nullptr, "open", Platform(document).c_str(), nullptr, nullptr, 1)),
+              32u);
+    EXPECT_EQ(Recorded(), std::vector<std::string>{document});
 }
 
 } // namespace
