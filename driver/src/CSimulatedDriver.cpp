@@ -140,7 +140,26 @@ DWORD CSimulatedDriver::Control(DWORD code, const void* in, DWORD inLength, void
     }
     if (status == ERROR_SUCCESS)
         *pdwReturned = request.cbReturned;
+    else if (IsTraceEnabled(TraceChannel::Driver))
+        Trace(TraceChannel::Driver, "request 0x%08x failed with 0x%08x", code, status);
     return status;
+}
+
+tagHW_INFO CSimulatedDriver::HwInfo(int index) { return Card(index).HwInfo(); }
+
+tagCUST_HW_INSTANCE_DATA CSimulatedDriver::InstanceData(int index) { return Card(index).InstanceData(); }
+
+void CSimulatedDriver::SetWaveDriversHeld(BOOL bHeld)
+{
+    for (auto& card : m_apCards)
+        card->SetWaveDriversHeld(bHeld);
+}
+
+void CSimulatedDriver::SetExternalRate(int index, LONG lRate) { Card(index).SetExternalRate(lRate); }
+
+bool CSimulatedDriver::SetSignal(int index, int channel, int side, const tagSIGNAL_SPEC& spec, std::string* pstrError)
+{
+    return Card(index).SetSignal(channel, side, spec, pstrError);
 }
 
 std::vector<BYTE> CSimulatedDriver::EepromImage(int index)

@@ -168,6 +168,33 @@ TEST(CardModelsTest, ExternalClockRunsAtTheExternalRate)
     }
 }
 
+TEST(CardModelsTest, ConditionsChangedWhileTheCardRuns)
+{
+    driver::CSimulatedDriver driver(ConfigWith({}), false);
+    const DWORD card = driver.CardHandleOf(0);
+    auto mixer = [&](DWORD code, DWORD value) {
+        const tagMIXER_REQUEST request = MixerRequest(card, 0, value);
+        DWORD returned = 0;
+        return driver.Control(code, &request, sizeof request, nullptr, 0, &returned);
+    };
+    driver.SetWaveDriversHeld(TRUE);
+    EXPECT_EQ(mixer(IOCTL_SNDHW_SET_SAMPLE_RATE, 96000), SNDHW_ERR_DRIVER_BUSY);
+    driver.SetWaveDriversHeld(FALSE);
+    EXPECT_EQ(mixer(IOCTL_SNDHW_SET_SAMPLE_RATE, 96000), 0u);
+
+    ASSERT_EQ(mixer(IOCTL_SNDHW_SET_CLOCK_SOURCE, SNDHW_CLOCK_EXTERNAL), 0u);
+    EXPECT_EQ(driver.InstanceData(0).lCurrentRate, 96000) << "no external signal yet";
+    driver.SetExternalRate(0, 44100);
+    EXPECT_EQ(driver.InstanceData(0).lCurrentRate, 44100);
+    EXPECT_EQ(driver.InstanceData(0).lExternalRate, 44100);
+    driver.SetExternalRate(0, SNDHW_EXTERNAL_NO_SYNC);
+    EXPECT_EQ(driver.InstanceData(0).lCurrentRate, 96000);
+
+    std::string error;
+    EXPECT_FALSE(driver.SetSignal(0, 10, 0, driver::tagSIGNAL_SPEC{}, &error));
+    EXPECT_TRUE(driver.SetSignal(0, 2, 1, driver::tagSIGNAL_SPEC{driver::ESignalKind::Noise, 0, -6, {}}, &error)) << error;
+}
+
 TEST(CardModelsTest, RepliesOfTheQueries)
 {
     driver::CSimulatedDriver driver(ConfigWith({{"Cards", "vantor,corvex"}, {"Extension", "0x200000"}}), false);

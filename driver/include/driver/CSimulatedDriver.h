@@ -46,8 +46,17 @@ public:
     int CardCount() const { return static_cast<int>(m_apCards.size()); }
     CSimulatedCard& Card(int index) { return *m_apCards.at(static_cast<size_t>(index)); }
     static DWORD CardHandleOf(int index);
+    // --- What tests and the card's other faces (its Windows mixer) use ---
+    tagHW_INFO HwInfo(int index);
+    tagCUST_HW_INSTANCE_DATA InstanceData(int index);
     // The bytes a card's EEPROM was last burnt with.
     std::vector<BYTE> EepromImage(int index);
+    // Another application takes or releases the wave drivers (every card).
+    void SetWaveDriversHeld(BOOL bHeld);
+    // The signal at a card's external input: 0 none, 1 no sync, else Hz.
+    void SetExternalRate(int index, LONG lRate);
+    // What one input side (channel 0..9, side 0 left / 1 right) produces.
+    [[nodiscard]] bool SetSignal(int index, int channel, int side, const tagSIGNAL_SPEC& spec, std::string* pstrError);
 
     // Writes every card's state to the registry (nothing for a driver made
     // without persistence); false when it failed.
