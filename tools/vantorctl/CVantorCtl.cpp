@@ -209,7 +209,7 @@ int CVantorCtl::Show(CSndHw& card, int nCard, bool bJson)
             m_out << "[";
         for (size_t i = 0; i < alValues.size(); ++i) {
             bool bNumber = true;
-            std::string strValue = CSettingTable::FormatValue(setting.format, alValues[i], &bNumber);
+            std::string strValue = CValueFormat::FormatValue(setting.format, alValues[i], &bNumber);
             m_out << (i ? ", " : "") << (bNumber ? strValue : JsonString(strValue));
         }
         if (alValues.size() != 1)
@@ -250,7 +250,7 @@ int CVantorCtl::Set(CSndHw& card, const std::string& strName, const std::vector<
     std::vector<LONG> alValues;
     for (const std::string& strValue : astrValues) {
         std::string strError;
-        std::optional<LONG> lValue = CSettingTable::ParseValue(pSetting->format, strValue, &strError);
+        std::optional<LONG> lValue = CValueFormat::ParseValue(pSetting->format, strValue, &strError);
         if (!lValue)
             return Usage(pSetting->strName + ": " + strError);
         alValues.push_back(*lValue);
@@ -271,7 +271,7 @@ void CVantorCtl::PrintHelp()
              "Settings (product card only: *):\n";
     for (const tagSETTING& setting : m_settings.Settings()) {
         m_out << "  " << (setting.bProductOnly ? "* " : "  ") << setting.strName << ": " << setting.strHelp << "; "
-              << (setting.set ? CSettingTable::DescribeFormat(setting.format) : "read only") << "\n";
+              << (setting.set ? CValueFormat::DescribeFormat(setting.format) : "read only") << "\n";
     }
 }
 
@@ -298,7 +298,7 @@ std::string CVantorCtl::ValuesText(const tagSETTING& setting, const std::vector<
     std::string strText;
     for (LONG lValue : alValues) {
         bool bNumber = true;
-        strText += (strText.empty() ? "" : " ") + CSettingTable::FormatValue(setting.format, lValue, &bNumber);
+        strText += (strText.empty() ? "" : " ") + CValueFormat::FormatValue(setting.format, lValue, &bNumber);
     }
     return strText;
 }
