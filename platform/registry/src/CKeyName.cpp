@@ -3,6 +3,7 @@
 #include <winerror.h>
 #include <winnls.h>
 
+#include <algorithm>
 #include <locale.h>
 #include <wctype.h>
 
@@ -59,8 +60,19 @@ char32_t FoldCharacter(char32_t ch)
 
 } // namespace
 
-CKeyName::CKeyName(std::string_view strAnsi)
+CKeyName::CKeyName(std::string_view strAnsi) : m_nCharacters(strAnsi.size())
 {
+    // Most names are ASCII: then the name is the text itself.
+    const bool bAscii = std::all_of(strAnsi.begin(), strAnsi.end(), [](char c) { return (c & 0x80) == 0; });
+    if (bAscii) {
+        m_strName = strAnsi;
+        m_strFold = strAnsi;
+        for (char& c : m_strFold) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - ('a' - 'A'));
+        }
+        return;
+    }
     m_strName.reserve(strAnsi.size());
     m_strFold.reserve(strAnsi.size());
     for (char c : strAnsi) {
@@ -68,7 +80,6 @@ CKeyName::CKeyName(std::string_view strAnsi)
         AppendUtf8(m_strName, ch);
         AppendUtf8(m_strFold, FoldCharacter(ch));
     }
-    m_nCharacters = strAnsi.size();
 }
 
 std::string CKeyName::ToAnsi(std::string_view strUtf8)

@@ -16,7 +16,7 @@ CRegistryCall::CRegistryCall(HKEY hKey, ETransaction transaction, REGSAM samNeed
     m_lError = m_transaction->Started();
     if (m_lError != ERROR_SUCCESS)
         return;
-    m_lError = m_session.Resolve(hKey, resolve, &m_key);
+    m_lError = m_session.Resolve(hKey, resolve, transaction == ETransaction::Write, &m_key);
     if (m_lError == ERROR_SUCCESS && !Allows(samNeeded))
         m_lError = ERROR_ACCESS_DENIED;
 }

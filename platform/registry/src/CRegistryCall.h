@@ -9,6 +9,8 @@
 
 namespace platform::registry {
 
+// Reading calls learn that their key was deleted from their own query;
+// writing calls check it first.
 enum class ETransaction { Read, Write };
 
 class CRegistryCall {

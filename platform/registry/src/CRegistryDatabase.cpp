@@ -16,12 +16,15 @@ namespace {
 // "VREG": marks a file as a registry database, so that some other SQLite
 // file named by mistake is refused instead of being filled with keys.
 constexpr int64_t REGISTRY_APPLICATION_ID = 0x56524547;
-constexpr int64_t REGISTRY_SCHEMA_VERSION = 1;
+constexpr int64_t REGISTRY_SCHEMA_VERSION = 2;
 // How long a call waits for another process's write to finish.
 constexpr int REGISTRY_BUSY_TIMEOUT_MS = 10000;
 
+// Every key row carries its full folded path ("HKEY_CURRENT_USER\SOFTWARE\...")
+// so that opening a key is one indexed lookup however deep it lies; keys
+// are never renamed, so the path of a row never changes.
 const char* const SQL_SCHEMA = R"sql(
-CREATE TABLE IF NOT EXISTS reg_key(
+CREATE TABLE reg_key(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     parent INTEGER REFERENCES reg_key(id) ON DELETE CASCADE,
     name TEXT NOT NULL,
@@ -29,8 +32,10 @@ CREATE TABLE IF NOT EXISTS reg_key(
     class TEXT NOT NULL DEFAULT '',
     volatile INTEGER NOT NULL DEFAULT 0,
     written INTEGER NOT NULL,
+    path TEXT NOT NULL,
     UNIQUE(parent, fold));
-CREATE TABLE IF NOT EXISTS reg_value(
+CREATE UNIQUE INDEX reg_key_path ON reg_key(path);
+CREATE TABLE reg_value(
     key INTEGER NOT NULL REFERENCES reg_key(id) ON DELETE CASCADE,
     fold TEXT NOT NULL,
     name TEXT NOT NULL,
@@ -38,17 +43,29 @@ CREATE TABLE IF NOT EXISTS reg_value(
     data BLOB NOT NULL,
     seq INTEGER NOT NULL,
     PRIMARY KEY(key, fold)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS reg_value_order ON reg_value(key, seq);
-CREATE TABLE IF NOT EXISTS reg_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
-INSERT OR IGNORE INTO reg_key(id, parent, name, fold, written) VALUES
-    (1, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0),
-    (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0),
-    (3, NULL, 'HKEY_USERS', 'HKEY_USERS', 0),
-    (4, NULL, 'HKEY_CURRENT_CONFIG', 'HKEY_CURRENT_CONFIG', 0);
+CREATE INDEX reg_value_order ON reg_value(key, seq);
+CREATE TABLE reg_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+INSERT INTO reg_key(id, parent, name, fold, written, path) VALUES
+    (1, NULL, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0, 'HKEY_LOCAL_MACHINE'),
+    (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0, 'HKEY_CURRENT_USER'),
+    (3, NULL, 'HKEY_USERS', 'HKEY_USERS', 0, 'HKEY_USERS'),
+    (4, NULL, 'HKEY_CURRENT_CONFIG', 'HKEY_CURRENT_CONFIG', 0, 'HKEY_CURRENT_CONFIG');
 PRAGMA application_id = 1448232263;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
-static_assert(REGISTRY_APPLICATION_ID == 1448232263 && REGISTRY_SCHEMA_VERSION == 1, "keep SQL_SCHEMA in step");
+static_assert(REGISTRY_APPLICATION_ID == 1448232263 && REGISTRY_SCHEMA_VERSION == 2, "keep SQL_SCHEMA in step");
+
+// The first schema had no path column.
+const char* const SQL_MIGRATE_FROM_1 = R"sql(
+ALTER TABLE reg_key ADD COLUMN path TEXT NOT NULL DEFAULT '';
+WITH RECURSIVE tree(id, path) AS (
+    SELECT id, fold FROM reg_key WHERE parent IS NULL
+    UNION ALL
+    SELECT reg_key.id, tree.path || '\' || reg_key.fold FROM reg_key JOIN tree ON reg_key.parent = tree.id)
+UPDATE reg_key SET path = (SELECT tree.path FROM tree WHERE tree.id = reg_key.id);
+CREATE UNIQUE INDEX reg_key_path ON reg_key(path);
+PRAGMA user_version = 2;
+)sql";
 
 const char* const SQL_GET_BOOT = "SELECT value FROM reg_meta WHERE name = 'boot'";
 const char* const SQL_SET_BOOT = "INSERT OR REPLACE INTO reg_meta(name, value) VALUES ('boot', ?1)";
@@ -144,7 +161,7 @@ LONG CRegistryDatabase::CheckAndMigrate()
     CTransaction transaction(*this, true);
     if (transaction.Started() != ERROR_SUCCESS)
         return transaction.Started();
-    if (LONG lError = Execute(SQL_SCHEMA))
+    if (LONG lError = UpgradeSchema())
         return lError;
 
     const std::string strBoot = CurrentBootId();
@@ -171,6 +188,27 @@ LONG CRegistryDatabase::CheckAndMigrate()
             return Fail(nResult);
     }
     return transaction.Commit();
+}
+
+LONG CRegistryDatabase::UpgradeSchema()
+{
+    sqlite3_stmt* pVersion = nullptr;
+    int nResult = sqlite3_prepare_v2(m_pConnection, "PRAGMA user_version", -1, &pVersion, nullptr);
+    if (nResult != SQLITE_OK)
+        return Fail(nResult);
+    nResult = sqlite3_step(pVersion);
+    const int64_t nVersion = sqlite3_column_int64(pVersion, 0);
+    sqlite3_finalize(pVersion);
+    if (nResult != SQLITE_ROW)
+        return Fail(nResult);
+    if (nVersion == 0)
+        return Execute(SQL_SCHEMA);
+    if (nVersion == 1)
+        return Execute(SQL_MIGRATE_FROM_1);
+    if (nVersion == REGISTRY_SCHEMA_VERSION)
+        return ERROR_SUCCESS;
+    Report("was written by a newer version", ("schema " + std::to_string(nVersion)).c_str());
+    return ERROR_REGISTRY_CORRUPT;
 }
 
 LONG CRegistryDatabase::SwitchToWal()

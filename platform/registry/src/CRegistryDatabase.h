@@ -67,6 +67,7 @@ private:
 
     LONG CheckAndMigrate();
     LONG SwitchToWal();
+    LONG UpgradeSchema();
     void Report(const char* pszWhat, const char* pszDetail, EReport report = EReport::Lasting);
 
     sqlite3* m_pConnection = nullptr;

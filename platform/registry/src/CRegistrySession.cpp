@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <atomic>
+#include <pthread.h>
 #include <unordered_map>
 
 namespace platform::registry {
@@ -19,12 +20,17 @@ struct tagREGISTRY_STATE {
     // Handle values are multiples of 4 and never reused, so a stale handle
     // is refused rather than naming some other key.
     uintptr_t nNextHandle = 0x100;
-    pid_t pidOwner = 0;
 };
+
+// Set in a child after fork(); read on every call, so it must be cheaper
+// than asking the kernel for the process id.
+std::atomic<bool> g_bForked{false};
 
 tagREGISTRY_STATE& State()
 {
     static tagREGISTRY_STATE s_state;
+    static const int s_nAtFork = pthread_atfork(nullptr, nullptr, [] { g_bForked = true; });
+    (void)s_nAtFork;
     return s_state;
 }
 
@@ -77,10 +83,9 @@ LONG Transact(const std::function<LONG()>& body)
 CRegistrySession::CRegistrySession() : m_lock(State().mutex)
 {
     tagREGISTRY_STATE& state = State();
-    if (state.pidOwner != getpid()) {
+    if (g_bForked.exchange(false)) {
         // A forked child: the parent's connection is not usable here.
         state.database.Abandon();
-        state.pidOwner = getpid();
     }
     if (state.database.IsOpen())
         return;
@@ -100,34 +105,38 @@ CRegistryStore& CRegistrySession::Store()
     return State().store;
 }
 
-LONG CRegistrySession::Resolve(HKEY hKey, EResolve resolve, tagKEY_REF* pKey)
+LONG CRegistrySession::Resolve(HKEY hKey, EResolve resolve, bool bCheckExists, tagKEY_REF* pKey)
 {
-    constexpr REGSAM ROOT_ACCESS = KEY_ALL_ACCESS;
-    int64_t nRootId = 0;
-    if (hKey == HKEY_LOCAL_MACHINE)
-        nRootId = ROOTID_LOCAL_MACHINE;
-    else if (hKey == HKEY_CURRENT_USER)
-        nRootId = ROOTID_CURRENT_USER;
-    else if (hKey == HKEY_USERS)
-        nRootId = ROOTID_USERS;
-    else if (hKey == HKEY_CURRENT_CONFIG)
-        nRootId = ROOTID_CURRENT_CONFIG;
-    if (nRootId != 0) {
-        *pKey = {nRootId, ROOT_ACCESS};
-        return ERROR_SUCCESS;
+    struct tagROOT {
+        HKEY hKey;
+        int64_t nKeyId;
+        const char* pszPath;
+    };
+    static const tagROOT s_aRoots[] = {
+        {HKEY_LOCAL_MACHINE, ROOTID_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"},
+        {HKEY_CURRENT_USER, ROOTID_CURRENT_USER, "HKEY_CURRENT_USER"},
+        {HKEY_USERS, ROOTID_USERS, "HKEY_USERS"},
+        {HKEY_CURRENT_CONFIG, ROOTID_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG"},
+    };
+    for (const tagROOT& root : s_aRoots) {
+        if (root.hKey == hKey) {
+            *pKey = {root.nKeyId, root.pszPath, KEY_ALL_ACCESS};
+            return ERROR_SUCCESS;
+        }
     }
     if (hKey == HKEY_CLASSES_ROOT) {
-        pKey->samGranted = ROOT_ACCESS;
+        const tagKEY_REF machine{ROOTID_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", KEY_ALL_ACCESS};
+        pKey->samGranted = KEY_ALL_ACCESS;
         if (resolve == EResolve::Existing)
-            return Store().Find(ROOTID_LOCAL_MACHINE, ClassesRootPath(), &pKey->nKeyId);
+            return Store().Find(machine, ClassesRootPath(), pKey);
         bool bCreated = false;
-        return Store().FindOrCreate(ROOTID_LOCAL_MACHINE, ClassesRootPath(), {}, false, &pKey->nKeyId, &bCreated);
+        return Store().FindOrCreate(machine, ClassesRootPath(), {}, false, pKey, &bCreated);
     }
     auto found = State().mapHandles.find(reinterpret_cast<uintptr_t>(hKey));
     if (found == State().mapHandles.end())
         return ERROR_INVALID_HANDLE;
     *pKey = found->second;
-    return Store().CheckExists(pKey->nKeyId);
+    return bCheckExists ? Store().CheckExists(pKey->nKeyId) : ERROR_SUCCESS;
 }
 
 HKEY CRegistrySession::AddHandle(const tagKEY_REF& key)

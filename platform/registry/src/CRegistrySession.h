@@ -12,12 +12,6 @@
 
 namespace platform::registry {
 
-// What a handle stands for: a key id and the access it was opened with.
-struct tagKEY_REF {
-    int64_t nKeyId = 0;
-    REGSAM samGranted = 0;
-};
-
 enum class EResolve {
     Existing,       // the key must exist
     CreateClassRoot // HKEY_CLASSES_ROOT's backing key is created when missing
@@ -37,8 +31,9 @@ public:
 
     // Inside a transaction: the key behind a handle. The predefined roots
     // have every right; HKEY_PERFORMANCE_DATA, HKEY_DYN_DATA and handles not
-    // open are ERROR_INVALID_HANDLE; a key deleted since is ERROR_KEY_DELETED.
-    [[nodiscard]] LONG Resolve(HKEY hKey, EResolve resolve, tagKEY_REF* pKey);
+    // open are ERROR_INVALID_HANDLE. With bCheckExists a key deleted since
+    // is ERROR_KEY_DELETED (reading calls find that out by themselves).
+    [[nodiscard]] LONG Resolve(HKEY hKey, EResolve resolve, bool bCheckExists, tagKEY_REF* pKey);
 
     HKEY AddHandle(const tagKEY_REF& key);
     // ERROR_INVALID_HANDLE when it is not an open key handle.

@@ -10,13 +10,17 @@ namespace {
 
 const char* const SQL_KEY_EXISTS = "SELECT parent IS NULL, volatile FROM reg_key WHERE id = ?1";
 const char* const SQL_FIND_CHILD = "SELECT id, volatile FROM reg_key WHERE parent = ?1 AND fold = ?2";
+const char* const SQL_FIND_PATH = "SELECT id FROM reg_key WHERE path = ?1";
 const char* const SQL_INSERT_KEY =
-    "INSERT INTO reg_key(parent, name, fold, class, volatile, written) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+    "INSERT INTO reg_key(parent, name, fold, class, volatile, written, path) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 const char* const SQL_TOUCH_KEY = "UPDATE reg_key SET written = ?2 WHERE id = ?1";
 const char* const SQL_HAS_CHILD = "SELECT EXISTS(SELECT 1 FROM reg_key WHERE parent = ?1)";
 const char* const SQL_PARENT_OF = "SELECT parent FROM reg_key WHERE id = ?1";
 const char* const SQL_DELETE_KEY = "DELETE FROM reg_key WHERE id = ?1";
-const char* const SQL_READ_VALUE = "SELECT name, type, data FROM reg_value WHERE key = ?1 AND fold = ?2";
+// One statement tells a missing value (NULL type) from a missing key (no row).
+const char* const SQL_READ_VALUE =
+    "SELECT reg_value.name, reg_value.type, reg_value.data FROM reg_key "
+    "LEFT JOIN reg_value ON reg_value.key = reg_key.id AND reg_value.fold = ?2 WHERE reg_key.id = ?1";
 // A value keeps its first name and its place in the enumeration when it is
 // written again.
 const char* const SQL_WRITE_VALUE =
@@ -105,27 +109,50 @@ LONG CRegistryStore::Flags(int64_t nKeyId, bool* pbRoot, bool* pbVolatile)
     return ERROR_SUCCESS;
 }
 
-LONG CRegistryStore::Find(int64_t nBaseId, const std::vector<CKeyName>& vecNames, int64_t* pnKeyId)
+LONG CRegistryStore::FindPath(const std::string& strPath, int64_t* pnKeyId)
 {
-    tagFOUND_KEY found{nBaseId, false};
-    for (const CKeyName& name : vecNames) {
-        if (LONG lError = FindChild(found.nKeyId, name, &found))
-            return lError;
-    }
-    *pnKeyId = found.nKeyId;
+    REGISTRY_STATEMENT(statement, SQL_FIND_PATH);
+    statement.Bind(1, strPath);
+    const LONG lResult = StepRow(statement, ERROR_FILE_NOT_FOUND);
+    if (lResult == ERROR_SUCCESS)
+        *pnKeyId = statement.Int(0);
+    return lResult;
+}
+
+LONG CRegistryStore::NotFoundUnlessDeleted(int64_t nKeyId, LONG lNotFound)
+{
+    const LONG lExists = CheckExists(nKeyId);
+    return lExists == ERROR_SUCCESS ? lNotFound : lExists;
+}
+
+LONG CRegistryStore::Find(const tagKEY_REF& base, const std::vector<CKeyName>& vecNames, tagKEY_REF* pKey)
+{
+    std::string strPath = base.strPath;
+    for (const CKeyName& name : vecNames)
+        strPath.append(1, '\\').append(name.Fold());
+    int64_t nKeyId = 0;
+    const LONG lResult = FindPath(strPath, &nKeyId);
+    if (lResult == ERROR_FILE_NOT_FOUND)
+        return NotFoundUnlessDeleted(base.nKeyId, lResult);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    pKey->nKeyId = nKeyId;
+    pKey->strPath = std::move(strPath);
     return ERROR_SUCCESS;
 }
 
-LONG CRegistryStore::FindOrCreate(int64_t nBaseId, const std::vector<CKeyName>& vecNames, std::string_view strClass,
-                                  bool bVolatile, int64_t* pnKeyId, bool* pbCreated)
+LONG CRegistryStore::FindOrCreate(const tagKEY_REF& base, const std::vector<CKeyName>& vecNames,
+                                  std::string_view strClass, bool bVolatile, tagKEY_REF* pKey, bool* pbCreated)
 {
-    tagFOUND_KEY key{nBaseId, false};
+    tagFOUND_KEY key{base.nKeyId, false};
+    std::string strPath = base.strPath;
     bool bRoot = false;
-    if (LONG lError = Flags(nBaseId, &bRoot, &key.bVolatile))
+    if (LONG lError = Flags(base.nKeyId, &bRoot, &key.bVolatile))
         return lError;
     *pbCreated = false;
     const int64_t nNow = CurrentFileTime();
     for (size_t i = 0; i < vecNames.size(); ++i) {
+        strPath.append(1, '\\').append(vecNames[i].Fold());
         tagFOUND_KEY child;
         const LONG lFound = FindChild(key.nKeyId, vecNames[i], &child);
         if (lFound == ERROR_FILE_NOT_FOUND) {
@@ -136,6 +163,7 @@ LONG CRegistryStore::FindOrCreate(int64_t nBaseId, const std::vector<CKeyName>& 
             REGISTRY_STATEMENT(insert, SQL_INSERT_KEY);
             insert.Bind(1, key.nKeyId).Bind(2, vecNames[i].Name()).Bind(3, vecNames[i].Fold());
             insert.Bind(4, bLast ? strClass : std::string_view()).Bind(5, bVolatile ? 1 : 0).Bind(6, nNow);
+            insert.Bind(7, strPath);
             if (LONG lError = StepDone(insert))
                 return lError;
             child = {sqlite3_last_insert_rowid(sqlite3_db_handle(insertRaw)), bVolatile};
@@ -147,7 +175,8 @@ LONG CRegistryStore::FindOrCreate(int64_t nBaseId, const std::vector<CKeyName>& 
         }
         key = child;
     }
-    *pnKeyId = key.nKeyId;
+    pKey->nKeyId = key.nKeyId;
+    pKey->strPath = std::move(strPath);
     return ERROR_SUCCESS;
 }
 
@@ -192,8 +221,10 @@ LONG CRegistryStore::ReadValue(int64_t nKeyId, const CKeyName& name,
 {
     REGISTRY_STATEMENT(statement, SQL_READ_VALUE);
     statement.Bind(1, nKeyId).Bind(2, name.Fold());
-    if (LONG lError = StepRow(statement, ERROR_FILE_NOT_FOUND))
+    if (LONG lError = StepRow(statement, ERROR_KEY_DELETED))
         return lError;
+    if (sqlite3_column_type(statementRaw, 1) == SQLITE_NULL)
+        return ERROR_FILE_NOT_FOUND;
     return answer(ValueAt(statement));
 }
 
@@ -228,7 +259,7 @@ LONG CRegistryStore::EnumSubkey(int64_t nKeyId, DWORD dwIndex,
     REGISTRY_STATEMENT(statement, SQL_ENUM_SUBKEY);
     statement.Bind(1, nKeyId).Bind(2, static_cast<int64_t>(dwIndex));
     if (LONG lError = StepRow(statement, ERROR_NO_MORE_ITEMS))
-        return lError;
+        return lError == ERROR_NO_MORE_ITEMS ? NotFoundUnlessDeleted(nKeyId, lError) : lError;
     return answer(tagSUBKEY_VIEW{statement.Text(0), statement.Text(1), statement.Int(2)});
 }
 
@@ -238,7 +269,7 @@ LONG CRegistryStore::EnumValue(int64_t nKeyId, DWORD dwIndex,
     REGISTRY_STATEMENT(statement, SQL_ENUM_VALUE);
     statement.Bind(1, nKeyId).Bind(2, static_cast<int64_t>(dwIndex));
     if (LONG lError = StepRow(statement, ERROR_NO_MORE_ITEMS))
-        return lError;
+        return lError == ERROR_NO_MORE_ITEMS ? NotFoundUnlessDeleted(nKeyId, lError) : lError;
     return answer(ValueAt(statement));
 }
 

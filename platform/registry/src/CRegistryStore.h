@@ -11,6 +11,14 @@
 
 namespace platform::registry {
 
+// A key as a handle holds it: its id, its full folded path and the access
+// it was opened with.
+struct tagKEY_REF {
+    int64_t nKeyId = 0;
+    std::string strPath;
+    REGSAM samGranted = 0;
+};
+
 // What RegQueryInfoKeyA reports about a key.
 struct tagKEY_INFO {
     std::string strClass; // UTF-8
@@ -44,25 +52,28 @@ public:
 
     // ERROR_SUCCESS when the key still exists, else ERROR_KEY_DELETED.
     [[nodiscard]] LONG CheckExists(int64_t nKeyId);
-    // Follows the names down from nBaseId; ERROR_FILE_NOT_FOUND when one is
-    // missing.
-    [[nodiscard]] LONG Find(int64_t nBaseId, const std::vector<CKeyName>& vecNames, int64_t* pnKeyId);
+    // The key the names lead to below base (id and path into *pKey);
+    // ERROR_FILE_NOT_FOUND when it does not exist, ERROR_KEY_DELETED when
+    // base itself is gone.
+    [[nodiscard]] LONG Find(const tagKEY_REF& base, const std::vector<CKeyName>& vecNames, tagKEY_REF* pKey);
     // Like Find, creating what is missing. *pbCreated tells whether the
     // last key was new. A non-volatile key cannot go below a volatile one.
-    [[nodiscard]] LONG FindOrCreate(int64_t nBaseId, const std::vector<CKeyName>& vecNames, std::string_view strClass,
-                                    bool bVolatile, int64_t* pnKeyId, bool* pbCreated);
+    [[nodiscard]] LONG FindOrCreate(const tagKEY_REF& base, const std::vector<CKeyName>& vecNames,
+                                    std::string_view strClass, bool bVolatile, tagKEY_REF* pKey, bool* pbCreated);
 
     [[nodiscard]] LONG HasSubkeys(int64_t nKeyId, bool* pbHasSubkeys);
     [[nodiscard]] LONG IsRoot(int64_t nKeyId, bool* pbRoot);
     // Removes the key with everything below it.
     [[nodiscard]] LONG DeleteTree(int64_t nKeyId);
 
+    // ERROR_FILE_NOT_FOUND for a missing value, ERROR_KEY_DELETED for a
+    // missing key.
     [[nodiscard]] LONG ReadValue(int64_t nKeyId, const CKeyName& name,
                                  const std::function<LONG(const tagVALUE_VIEW&)>& answer);
     [[nodiscard]] LONG WriteValue(int64_t nKeyId, const CKeyName& name, DWORD dwType, const BYTE* pData, DWORD cbData);
     [[nodiscard]] LONG DeleteValue(int64_t nKeyId, const CKeyName& name);
 
-    // ERROR_NO_MORE_ITEMS past the end.
+    // ERROR_NO_MORE_ITEMS past the end, ERROR_KEY_DELETED for a missing key.
     [[nodiscard]] LONG EnumSubkey(int64_t nKeyId, DWORD dwIndex,
                                   const std::function<LONG(const tagSUBKEY_VIEW&)>& answer);
     [[nodiscard]] LONG EnumValue(int64_t nKeyId, DWORD dwIndex,
@@ -76,6 +87,9 @@ private:
     };
     // ERROR_FILE_NOT_FOUND when the parent has no child of that name.
     LONG FindChild(int64_t nParentId, const CKeyName& name, tagFOUND_KEY* pFound);
+    LONG FindPath(const std::string& strPath, int64_t* pnKeyId);
+    // lNotFound, or ERROR_KEY_DELETED when the key itself is gone.
+    LONG NotFoundUnlessDeleted(int64_t nKeyId, LONG lNotFound);
     LONG Flags(int64_t nKeyId, bool* pbRoot, bool* pbVolatile);
     LONG Touch(int64_t nKeyId);
     // One step that must give a row (lWhenNoRow when it gives none) or

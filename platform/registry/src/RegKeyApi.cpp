@@ -19,8 +19,10 @@ LONG FindKeyToDelete(CRegistryCall& call, LPCSTR lpSubKey, int64_t* pnKeyId)
     // An empty name deletes the handle's own key, which needs DELETE access.
     if (vecNames.empty() && !call.Allows(DELETE))
         return ERROR_ACCESS_DENIED;
-    if (LONG lError = call.Store().Find(call.Key().nKeyId, vecNames, pnKeyId))
+    tagKEY_REF key;
+    if (LONG lError = call.Store().Find(call.Key(), vecNames, &key))
         return lError;
+    *pnKeyId = key.nKeyId;
     bool bRoot = false;
     if (LONG lError = call.Store().IsRoot(*pnKeyId, &bRoot))
         return lError;
@@ -42,12 +44,13 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSA
     std::vector<CKeyName> vecNames;
     if (LONG lError = ParseKeyPath(lpSubKey, EPathUse::Open, &vecNames))
         return lError;
-    int64_t nKeyId = 0;
-    if (LONG lError = call.Store().Find(call.Key().nKeyId, vecNames, &nKeyId))
+    tagKEY_REF key;
+    if (LONG lError = call.Store().Find(call.Key(), vecNames, &key))
         return lError;
     if (LONG lError = call.Finish(ERROR_SUCCESS))
         return lError;
-    *phkResult = call.Session().AddHandle({nKeyId, CRegistrySession::GrantedAccess(samDesired)});
+    key.samGranted = CRegistrySession::GrantedAccess(samDesired);
+    *phkResult = call.Session().AddHandle(key);
     return ERROR_SUCCESS;
 }
 
@@ -67,22 +70,23 @@ LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPST
     if (LONG lError = ParseKeyPath(lpSubKey, EPathUse::Create, &vecNames))
         return lError;
     // Only a key that has to be created needs the right to create.
-    int64_t nKeyId = 0;
-    const LONG lFound = call.Store().Find(call.Key().nKeyId, vecNames, &nKeyId);
+    tagKEY_REF key;
+    const LONG lFound = call.Store().Find(call.Key(), vecNames, &key);
     bool bCreated = false;
     if (lFound == ERROR_FILE_NOT_FOUND) {
         if (!call.Allows(KEY_CREATE_SUB_KEY))
             return ERROR_ACCESS_DENIED;
         const CKeyName className(lpClass ? lpClass : "");
-        if (LONG lError = call.Store().FindOrCreate(call.Key().nKeyId, vecNames, className.Name(),
-                                                    (dwOptions & REG_OPTION_VOLATILE) != 0, &nKeyId, &bCreated))
+        if (LONG lError = call.Store().FindOrCreate(call.Key(), vecNames, className.Name(),
+                                                    (dwOptions & REG_OPTION_VOLATILE) != 0, &key, &bCreated))
             return lError;
     } else if (lFound != ERROR_SUCCESS) {
         return lFound;
     }
     if (LONG lError = call.Finish(ERROR_SUCCESS))
         return lError;
-    *phkResult = call.Session().AddHandle({nKeyId, CRegistrySession::GrantedAccess(samDesired)});
+    key.samGranted = CRegistrySession::GrantedAccess(samDesired);
+    *phkResult = call.Session().AddHandle(key);
     if (lpdwDisposition)
         *lpdwDisposition = bCreated ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;

@@ -135,4 +135,63 @@ TEST_F(RegistryDatabase, BatchIsWrittenWholeOrNotAtAll)
     RegCloseKey(hKey);
 }
 
+TEST_F(RegistryDatabase, VolatileKeysEndWithTheBoot)
+{
+    RegCloseKey(Create("Software\\Lasting"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Session", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &hKey, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(hKey);
+    platform::registry::CloseDatabase();
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Session")); // same boot: still there
+    platform::registry::CloseDatabase();
+
+    // The machine restarts: the database remembers another boot.
+    sqlite3* pDatabase = nullptr;
+    ASSERT_EQ(sqlite3_open(m_strPath.c_str(), &pDatabase), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pDatabase, "UPDATE reg_meta SET value = 'earlier boot' WHERE name = 'boot'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(pDatabase);
+    EXPECT_FALSE(Exists(HKEY_CURRENT_USER, "Software\\Session"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Lasting"));
+}
+
+TEST_F(RegistryDatabase, FirstSchemaIsUpgradedInPlace)
+{
+    // A registry as the first version of the schema wrote it.
+    sqlite3* pDatabase = nullptr;
+    ASSERT_EQ(sqlite3_open(m_strPath.c_str(), &pDatabase), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pDatabase, R"sql(
+        CREATE TABLE reg_key(id INTEGER PRIMARY KEY AUTOINCREMENT,
+            parent INTEGER REFERENCES reg_key(id) ON DELETE CASCADE, name TEXT NOT NULL, fold TEXT NOT NULL,
+            class TEXT NOT NULL DEFAULT '', volatile INTEGER NOT NULL DEFAULT 0, written INTEGER NOT NULL,
+            UNIQUE(parent, fold));
+        CREATE TABLE reg_value(key INTEGER NOT NULL REFERENCES reg_key(id) ON DELETE CASCADE, fold TEXT NOT NULL,
+            name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, seq INTEGER NOT NULL,
+            PRIMARY KEY(key, fold)) WITHOUT ROWID;
+        CREATE INDEX reg_value_order ON reg_value(key, seq);
+        CREATE TABLE reg_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+        INSERT INTO reg_key(id, parent, name, fold, written) VALUES (1, NULL, 'HKEY_LOCAL_MACHINE',
+            'HKEY_LOCAL_MACHINE', 0), (2, NULL, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0),
+            (3, NULL, 'HKEY_USERS', 'HKEY_USERS', 0), (4, NULL, 'HKEY_CURRENT_CONFIG', 'HKEY_CURRENT_CONFIG', 0),
+            (5, 2, 'Software', 'SOFTWARE', 0), (6, 5, 'Korvane', 'KORVANE', 0);
+        INSERT INTO reg_value VALUES (6, 'NUMCONFIGS', 'NumConfigs', 4, x'03000000', 1);
+        PRAGMA application_id = 1448232263; PRAGMA user_version = 1;)sql",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(pDatabase);
+
+    HKEY hKey = nullptr;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, "software\\KORVANE", KEY_READ, &hKey), ERROR_SUCCESS);
+    DWORD dwValue = 0, cbValue = sizeof dwValue;
+    EXPECT_EQ(RegQueryValueExA(hKey, "NumConfigs", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbValue),
+              ERROR_SUCCESS);
+    EXPECT_EQ(dwValue, 3u);
+    RegCloseKey(hKey);
+    RegCloseKey(Create("Software\\Korvane\\Vantor"));
+    EXPECT_TRUE(Exists(HKEY_CURRENT_USER, "Software\\Korvane\\Vantor"));
+}
+
 } // namespace
