@@ -262,6 +262,25 @@ static_assert(sizeof(LOGFONTA) == 60 && sizeof(TEXTMETRICA) == 56);
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 
+// --- DrawTextA formats (guarded: the window library's header has them too) ---
+#ifndef DT_TOP
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_TABSTOP 0x00000080
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_INTERNAL 0x00001000
+#endif
+
 // --- Device-independent bitmaps ---
 #define BI_RGB 0
 #define BI_RLE8 1
@@ -524,9 +543,37 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy);
 BOOL WINAPI PtVisible(HDC hdc, int x, int y);
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rect);
 
+// --- Fonts and text (ANSI text in the active code page) ---
+// Height < 0: the em in pixels; > 0: the whole cell; 0: a default size.
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
+BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics);
+int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR faceName);
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size);
+BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR text, int count, LPSIZE size);
+BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths);
+BOOL WINAPI GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT widths);
+UINT WINAPI SetTextAlign(HDC hdc, UINT align);
+UINT WINAPI GetTextAlign(HDC hdc);
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count);
+// ETO_OPAQUE fills `rect` with the background colour; ETO_CLIPPED keeps the
+// text inside it; `dx` gives each character's advance.
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                        const INT* dx);
+
 // --- Drawing calls of the window library that need only a DC ---
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL WINAPI InvertRect(HDC hdc, const RECT* rect);
+// Width in the low word and height in the high word of the result.
+DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR text, int count, int tabPositions, const INT* tabStops);
+LONG WINAPI TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int count, int tabPositions, const INT* tabStops,
+                           int tabOrigin);
+// Returns the text's height (with DT_VCENTER or DT_BOTTOM: from the top of
+// `rect` to the bottom of the text); DT_CALCRECT measures only and sets the
+// rectangle's right and bottom to the text's extent.
+int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 
 } // extern "C"

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "GdiObject.h"
+#include "RealizedFont.h"
 
 #include <wingdi.h>
+
+#include <memory>
+#include <mutex>
 
 namespace platform::gdi {
 
@@ -13,9 +17,17 @@ public:
     explicit CFontObject(const LOGFONTA& logFont) : CGdiObject(OBJ_FONT), m_logFont(logFont) {}
 
     const LOGFONTA& Logical() const { return m_logFont; }
+    // The face and glyphs, found when text first needs them.
+    CRealizedFont& Realized()
+    {
+        std::call_once(m_realizeOnce, [this] { m_spRealized = std::make_unique<CRealizedFont>(m_logFont); });
+        return *m_spRealized;
+    }
 
 private:
     LOGFONTA m_logFont;
+    std::once_flag m_realizeOnce;
+    std::unique_ptr<CRealizedFont> m_spRealized;
 };
 
 } // namespace platform::gdi
