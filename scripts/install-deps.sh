@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libpng-dev                       # screenshots
   libx11-dev                       # the X11 presenter
+  sox bc                           # bench/riaa-eq-vs-sox.sh: the reference equaliser and the arithmetic
   locales                          # sources of the run-time locales (make-locales.sh)
 )
 
