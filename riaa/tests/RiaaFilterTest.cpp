@@ -2,6 +2,8 @@
 #include "CRiaaPropertyPage.h"
 #include "RiaaSignals.h"
 
+#include <platform/CComObject.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -224,6 +226,53 @@ TEST_F(RiaaFilter, AnswersItsInterfacesPagesAndPersistence)
     BOOL highQuality = FALSE;
     ASSERT_EQ(filter->GetHighQuality(&highQuality), S_OK);
     EXPECT_TRUE(highQuality) << "a new filter starts in high quality";
+}
+
+// A stream over bytes in memory, for the persistence test.
+class CMemoryStream final : public platform::com::CComObject<IStream, &IID_IStream> {
+public:
+    explicit CMemoryStream(std::string bytes = {}) : m_bytes(std::move(bytes)) {}
+    STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override
+    {
+        const size_t count = std::min<size_t>(cb, m_bytes.size() - m_position);
+        std::memcpy(pv, m_bytes.data() + m_position, count);
+        m_position += count;
+        *pcbRead = static_cast<ULONG>(count);
+        return count == cb ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Write(const void* pv, ULONG cb, ULONG* pcbWritten) override
+    {
+        m_bytes.append(static_cast<const char*>(pv), cb);
+        *pcbWritten = cb;
+        return S_OK;
+    }
+    STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return STG_E_INVALIDFUNCTION; }
+    STDMETHODIMP SetSize(ULARGE_INTEGER) override { return STG_E_INVALIDFUNCTION; }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+    size_t m_position = 0;
+};
+
+TEST_F(RiaaFilter, PersistsOnlyItsVersionHeader)
+{
+    IPersistStream* persist = nullptr;
+    ASSERT_EQ(filter->GetOwner()->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)), S_OK);
+    auto* saved = new CMemoryStream;
+    ASSERT_EQ(persist->Save(saved, TRUE), S_OK);
+    EXPECT_EQ(saved->Bytes(), std::string(4, '\0'));
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+
+    auto* again = new CMemoryStream(saved->Bytes());
+    EXPECT_EQ(persist->Load(again), S_OK);
+    auto* truncated = new CMemoryStream(std::string(2, '\0'));
+    EXPECT_EQ(persist->Load(truncated), STG_E_READFAULT);
+    auto* newer = new CMemoryStream(std::string("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(persist->Load(newer), E_FAIL) << "written by a later version";
+    for (CMemoryStream* stream : {saved, again, truncated, newer})
+        stream->Release();
+    persist->Release();
 }
 
 TEST(RiaaPropertyPage, ConnectsOnlyToTheRiaaFilter)
