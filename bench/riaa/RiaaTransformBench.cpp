@@ -1,41 +1,77 @@
-// Stereo frames per second through the equaliser, for each coefficient set,
-// on buffers of the size a capture graph delivers (one 10 ms buffer at
-// 96 kHz is under 4 KB; 16 KB blocks are typical for file graphs).
-#include "CRiaaEqualizer.h"
+// Stereo frames per second through the RIAA filter's Transform, for each
+// coefficient set, on media samples of the size the file source delivers
+// (16384 stereo frames).
+#include "CQXRiaa.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+CMediaType StereoType(int rate)
+{
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = static_cast<DWORD>(rate);
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = format.nSamplesPerSec * 4;
+    CMediaType type(&MEDIATYPE_Audio);
+    type.SetSubtype(&MEDIASUBTYPE_PCM);
+    type.SetFormatType(&FORMAT_WaveFormatEx);
+    type.SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof format);
+    return type;
+}
 
 void TransformStereo(benchmark::State& state)
 {
     const int rate = static_cast<int>(state.range(0));
     const BOOL highQuality = static_cast<BOOL>(state.range(1));
-    const size_t frames = 4096;
-    std::vector<int16_t> input(frames * 2);
+    const size_t frames = 16384;
+
+    HRESULT hr = S_OK;
+    auto* filter = static_cast<CQXRiaa*>(CQXRiaa::CreateInstance(nullptr, &hr));
+    filter->NonDelegatingAddRef();
+    const CMediaType type = StereoType(rate);
+    filter->SetMediaType(PINDIR_INPUT, &type);
+    filter->SetHighQuality(highQuality);
+    auto* allocator = new CMemAllocator("bench", nullptr, &hr);
+    allocator->NonDelegatingAddRef();
+    ALLOCATOR_PROPERTIES request = {1, static_cast<LONG>(frames * 4), 16, 0}, actual{};
+    allocator->SetProperties(&request, &actual);
+    allocator->Commit();
+    IMediaSample* sample = nullptr;
+    allocator->GetBuffer(&sample, nullptr, nullptr, 0);
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+
+    std::vector<int16_t> music(frames * 2);
     for (size_t n = 0; n < frames; ++n) {
         const double phase = 2 * 3.14159265358979 * 440.0 * static_cast<double>(n) / rate;
-        input[2 * n] = static_cast<int16_t>(8000 * std::sin(phase));
-        input[2 * n + 1] = static_cast<int16_t>(8000 * std::cos(phase));
+        music[2 * n] = static_cast<int16_t>(8000 * std::sin(phase));
+        music[2 * n + 1] = static_cast<int16_t>(8000 * std::cos(phase));
     }
-    std::vector<int16_t> samples(input.size());
-    CRiaaEqualizer equalizer;
-    equalizer.SetCoefficients(CRiaaCoefficients::ForSampleRate(rate, highQuality));
     for (auto _ : state) {
         // A fresh copy each round, so the figure is for music rather than
         // for the filter's own output fed back into it.
         state.PauseTiming();
-        samples = input;
+        std::memcpy(data, music.data(), music.size() * 2);
+        sample->SetActualDataLength(static_cast<LONG>(music.size() * 2));
         state.ResumeTiming();
-        equalizer.ProcessBuffer(samples.data(), samples.size(), 2);
-        benchmark::DoNotOptimize(samples.data());
+        filter->Transform(sample);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(frames));
     state.SetLabel(highQuality ? "high quality" : "low quality");
+
+    sample->Release();
+    allocator->Decommit();
+    allocator->NonDelegatingRelease();
+    filter->NonDelegatingRelease();
 }
 
 BENCHMARK(TransformStereo)

@@ -1,5 +1,6 @@
 #include <CBaseFilter.h>
 #include <CEnumPins.h>
+#include <control.h>
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,7 @@ HRESULT CBaseFilter::NotifyEvent(LONG EventCode, LONG_PTR EventParam1, LONG_PTR 
     IMediaEventSink* sink = m_pSink;
     if (!sink)
         return E_NOTIMPL;
-    if (EventCode == 0x01 /* EC_COMPLETE */ && EventParam2 == 0)
+    if (EventCode == EC_COMPLETE && EventParam2 == 0)
         EventParam2 = reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this));
     return sink->Notify(EventCode, EventParam1, EventParam2);
 }
