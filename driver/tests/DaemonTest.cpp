@@ -41,13 +41,13 @@ protected:
     }
 
     // A raw connection to the daemon's socket (for frames no client sends).
-    static int ConnectRaw(const CDaemonProcess& daemon)
+    static int ConnectRaw(const CDaemonProcess& daemon, bool nonBlocking = false)
     {
         const std::string path = daemon.RuntimeFolder() + "/vantor/vantormixer0.sock";
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             close(fd);
             return -1;
@@ -252,6 +252,29 @@ TEST_F(DaemonTest, DaemonThatStopsAnsweringTimesOut)
               static_cast<DWORD>(ERROR_SEM_TIMEOUT));
     daemon.Resume();
     CloseHandle(device);
+}
+
+TEST_F(DaemonTest, OpeningAStoppedDaemonFailsInBoundedTime)
+{
+    setenv("VANTOR_DEVICE_TIMEOUT_MS", "200", 1);
+    CDaemonProcess daemon({});
+    ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
+    daemon.Pause();
+    EXPECT_EQ(OpenNtDevice(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SEM_TIMEOUT)) << "connected, but no answer to the open";
+    // Fill the queue of connections it does not accept: the open must not block.
+    std::vector<int> waiting;
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = ConnectRaw(daemon, true);
+        if (fd < 0)
+            break;
+        waiting.push_back(fd);
+    }
+    EXPECT_EQ(OpenNtDevice(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUSY));
+    for (int fd : waiting)
+        close(fd);
+    daemon.Resume();
 }
 
 TEST_F(DaemonTest, LaterOpenFindsRestartedDaemon)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <vector>
 #include <sys/socket.h>
@@ -164,7 +165,9 @@ std::unique_ptr<CDeviceTransport> ConnectDaemon(const char* deviceName, DWORD* p
         return nullptr;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that a daemon whose queue of waiting connections is
+    // full (it stopped accepting) fails the open instead of hanging it.
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return nullptr;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -173,8 +176,11 @@ std::unique_ptr<CDeviceTransport> ConnectDaemon(const char* deviceName, DWORD* p
         // No socket, or a stale one nobody listens on: no daemon.
         if (error == EACCES || error == EPERM)
             *pdwError = ERROR_ACCESS_DENIED;
+        else if (error == EAGAIN)
+            *pdwError = ERROR_BUSY;
         return nullptr;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto transport = std::make_unique<CSocketTransport>(fd, DeviceTimeoutMs());
     const DWORD status = transport->Open(deviceName);
     if (status != ERROR_SUCCESS) {
