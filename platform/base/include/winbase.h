@@ -98,6 +98,23 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
 #define GetPrivateProfileInt GetPrivateProfileIntA
 #define WritePrivateProfileString WritePrivateProfileStringA
 
+// --- Processes and their access tokens ---
+// The pseudo handle of the calling process ((HANDLE)-1); it needs no closing.
+HANDLE WINAPI GetCurrentProcess();
+DWORD WINAPI GetCurrentProcessId();
+// The process's access token. It holds the privileges a desktop user holds
+// (shut down, undock, change notify), disabled until enabled.
+BOOL WINAPI OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token);
+// The identifier of a privilege by name ("SeShutdownPrivilege"); the system
+// name must be NULL (this machine). ERROR_NO_SUCH_PRIVILEGE for an unknown name.
+BOOL WINAPI LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, PLUID luid);
+// Enables or disables privileges the token holds. TRUE also when some were
+// not held; the last error then says ERROR_NOT_ALL_ASSIGNED, otherwise
+// ERROR_SUCCESS, as on the platform.
+BOOL WINAPI AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD bufferLength,
+                                  PTOKEN_PRIVILEGES previousState, PDWORD returnLength);
+#define LookupPrivilegeValue LookupPrivilegeValueA
+
 // --- Processes ---
 // Starts the program a command line names, with the arguments split by the
 // platform's rules (never by a shell). A result above 31 means it started;
