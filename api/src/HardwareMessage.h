@@ -3,7 +3,3 @@
 #pragma once
 
 void ShowHardwareMessage(const char* pszText, const char* pszCaption);
-
-// Tests see every box shown: its text and caption (null for the default).
-using HardwareMessageObserver = void (*)(const char* pszText, const char* pszCaption);
-void SetHardwareMessageObserver(HardwareMessageObserver pfnObserver);

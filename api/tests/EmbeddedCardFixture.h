@@ -6,6 +6,7 @@
 
 #include <driver/EmbeddedDriver.h>
 #include <platform/clock.h>
+#include <platform/ui_harness.h>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,21 @@
 
 using CardOptions = std::vector<std::pair<std::string, std::string>>;
 
+// Message boxes the library shows are answered at once, as a person
+// clicking OK; the platform's log keeps them for the tests that look.
 class CEmbeddedCardTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        platform::ui::ClearMessageBoxLog();
+        platform::ui::SetMessageBoxHook([](const platform::ui::MessageBoxRequest&) { return IDOK; });
+    }
+
     void TearDown() override
     {
+        platform::ui::SetMessageBoxHook(nullptr);
+        platform::ui::ClearMessageBoxLog();
         m_pCorvex.reset();
         driver::ResetEmbeddedDriver();
         platform::clock::UseReal();   // for tests that switched to the virtual clock

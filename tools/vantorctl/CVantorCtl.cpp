@@ -2,6 +2,8 @@
 
 #include "CardDescription.h"
 
+#include <platform/ui_harness.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -59,7 +61,21 @@ std::string ProductName(CSndHw& card)
 
 } // namespace
 
-CVantorCtl::CVantorCtl(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+// A command-line tool has nobody to click the library's warning boxes (and
+// often no screen): each box is written to standard error and answered at
+// once through the window system's message-box hook.
+CVantorCtl::CVantorCtl(std::ostream& out, std::ostream& err) : m_out(out), m_err(err)
+{
+    platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest& box) {
+        m_err << "vantorctl: " << box.m_strCaption << ": " << box.m_strText << "\n";
+        return IDOK;
+    });
+}
+
+CVantorCtl::~CVantorCtl()
+{
+    platform::ui::SetMessageBoxHook(nullptr);
+}
 
 int CVantorCtl::Run(const std::vector<std::string>& astrArgs)
 {

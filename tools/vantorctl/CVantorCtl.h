@@ -25,6 +25,9 @@ public:
     static constexpr int EXIT_USAGE = 2;
 
     CVantorCtl(std::ostream& out, std::ostream& err);
+    ~CVantorCtl();
+    CVantorCtl(const CVantorCtl&) = delete;
+    CVantorCtl& operator=(const CVantorCtl&) = delete;
 
     int Run(const std::vector<std::string>& astrArgs);
 

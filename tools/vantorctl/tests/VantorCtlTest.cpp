@@ -128,6 +128,13 @@ TEST_F(VantorCtlTest, RefusalShowsTheStatusText)
     EXPECT_NE(m_err.str().find("The card does not take this value."), std::string::npos) << m_err.str();
 }
 
+TEST_F(VantorCtlTest, LibraryWarningsGoToStandardError)
+{
+    Configure({{"Fault", "CUST_GET_INSTANCE_DATA=0xE0000004"}});
+    EXPECT_EQ(Run({"get", "clock"}), CVantorCtl::EXIT_DONE);
+    EXPECT_NE(m_err.str().find("vantorctl: Error: Hardware not enabled properly."), std::string::npos) << m_err.str();
+}
+
 TEST_F(VantorCtlTest, ProductSettingsOnlyOnTheProductCard)
 {
     Configure({{"Cards", "corvex,vantor"}});
