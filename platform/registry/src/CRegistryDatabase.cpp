@@ -153,6 +153,10 @@ LONG CRegistryDatabase::CheckAndMigrate()
     // leaves only an uncommitted tail that the next reader ignores.
     // synchronous=NORMAL in WAL mode still survives any process crash; only
     // a power loss can take back the last commits, never corrupt the file.
+    // Small pages: registry rows are small, and every commit appends each
+    // page it touched to the log, so the page size is the write volume.
+    if (LONG lError = Execute("PRAGMA page_size = 1024"))
+        return lError;
     if (LONG lError = SwitchToWal())
         return lError;
     if (LONG lError = Execute("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON"))
