@@ -20,7 +20,8 @@ echo "== Transform, stereo frames per second =="
   awk '/_median/ { for (i = 1; i <= NF; i++) if ($i ~ /^items_per_second=/) { sub("items_per_second=", "", $i); print $1, $i, $(i+1), $(i+2) } }'
 
 echo "== Whole process on a 10-minute 44.1 kHz stereo file =="
-sox -q -n -r 44100 -c 2 -b 16 "$work/in.wav" synth 600 pinknoise vol 0.3
+# Quiet enough that neither equaliser clips the lifted bass.
+sox -q -n -r 44100 -c 2 -b 16 "$work/in.wav" synth 600 pinknoise vol 0.1
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
 best() { # the best of three runs: the figure least disturbed by other load
   local best="" t
