@@ -63,7 +63,6 @@ CSimulatedCard::CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG
       m_dwCardHandle(cardHandle),
       m_eModel(config.eModel),
       m_Config(config),
-      m_DriverConfig(driverConfig),
       m_bWaveDriversHeld(driverConfig.m_bWaveDriversHeld)
 {
     ResetToDefaults();

@@ -95,7 +95,6 @@ private:
     const DWORD m_dwCardHandle;
     ECardModel m_eModel;
     const tagCARD_CONFIG m_Config;
-    const CDriverConfig& m_DriverConfig;
     BOOL m_bWaveDriversHeld;
     tagCARD_STATE m_State{};
     CAudioEngine m_Engine;
