@@ -26,3 +26,8 @@ HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR par
                                INT showCommand);
 }
 #define ShellExecute ShellExecuteA
+
+// The notification area belongs to the window system.
+#if __has_include(<platform/notify_icon.h>)
+#include <platform/notify_icon.h>
+#endif

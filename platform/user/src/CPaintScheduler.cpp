@@ -171,9 +171,12 @@ LRESULT CPaintScheduler::DispatchPaint(CWindow& window)
     if (!IsWindow(handle))
         return 0;
     LRESULT result = 0;
+    const unsigned paintsBefore = window.m_nBeginPaints;
     if (window.m_hrgnUpdate || window.m_bInternalPaint)
         result = CMessagePump::Send(window, WM_PAINT, 0, 0);
-    if (IsWindow(handle))
+    // Only a procedure that never called BeginPaint is validated here, so
+    // what it invalidated while painting still gets painted.
+    if (IsWindow(handle) && window.m_nBeginPaints == paintsBefore)
         Validate(window, nullptr, CHILDREN_NONE);
     return result;
 }
@@ -220,6 +223,7 @@ HDC CPaintScheduler::BeginPaint(CWindow& window, PAINTSTRUCT& paint)
     const bool erase = window.m_bEraseNeeded;
     Validate(window, nullptr, CHILDREN_NONE);
     window.m_bInPaint = true;
+    ++window.m_nBeginPaints;
 
     CRegion clip(ComputeVisibleRegion(window, ERegionArea::Client, (window.m_dwStyle & WS_CLIPCHILDREN) != 0, m_hLocked));
     const POINT origin = window.ClientOriginOnScreen();

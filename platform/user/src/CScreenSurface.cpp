@@ -1,5 +1,6 @@
 #include "CScreenSurface.h"
 
+#include "CPaintScheduler.h"
 #include "CWindowManager.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ void CScreenSurface::Create()
     void* bits = nullptr;
     m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     m_pPixels = static_cast<uint32_t*>(bits);
+    // A new frame buffer is blank: everything on it needs painting.
+    CPaintScheduler::Instance().InvalidateScreenArea(RECT{0, 0, m_size.cx, m_size.cy});
     AddDamage(RECT{0, 0, m_size.cx, m_size.cy});
 }
 

@@ -57,6 +57,7 @@ public:
     bool m_bFrameNeeded = false;
     bool m_bInternalPaint = false;
     bool m_bInPaint = false;
+    unsigned m_nBeginPaints = 0;     // BeginPaint calls so far
 
     bool IsAlive() const { return m_life == EWindowLife::Alive; }
     bool IsChild() const { return (m_dwStyle & WS_CHILD) != 0; }

@@ -6,6 +6,7 @@
 #include "CMessageQueue.h"
 #include "CPaintScheduler.h"
 #include "CPopupMenu.h"
+#include "CTaskBar.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
 #include "KeyboardLayout.h"
@@ -231,6 +232,40 @@ bool ChooseMenuItem(UINT commandId)
     if (!CPopupMenu::ItemScreenRect(commandId, item))
         return false;
     Click(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    return true;
+}
+
+bool TaskButtonRect(HWND window, RECT& rect)
+{
+    for (const CTaskBar::CTaskButton& button : CTaskBar::Instance().Buttons()) {
+        if (button.m_hWnd == window) {
+            rect = button.m_rcButton;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NotifyIconRect(HWND window, UINT id, RECT& rect)
+{
+    return CTaskBar::Instance().IconRect(window, id, rect);
+}
+
+std::string NotifyIconTip(HWND window, UINT id)
+{
+    for (const CTaskBar::CNotifyIcon& icon : CTaskBar::Instance().Icons()) {
+        if (icon.m_hWnd == window && icon.m_nId == id)
+            return icon.m_strTip;
+    }
+    return {};
+}
+
+bool ClickNotifyIcon(HWND window, UINT id, MouseButton button)
+{
+    RECT rect{};
+    if (!NotifyIconRect(window, id, rect))
+        return false;
+    Click(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, button);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // death in the platform's order.
 #include "CInputState.h"
 #include "CMessagePump.h"
+#include "CTaskBar.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
 #include "WindowLifecycle.h"
@@ -169,8 +170,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         ShowWindow(handle, SW_SHOWMAXIMIZED);
     else if (style & WS_VISIBLE)
         ShowWindow(handle, SW_SHOW);
-    if (!child)
+    if (!child) {
+        // The task bar comes with the first application window.
+        CTaskBar::Instance().Ensure();
         manager.NotifyTopLevelChanged();
+    }
     return window->IsAlive() ? handle : nullptr;
 }
 

@@ -83,6 +83,16 @@ std::vector<std::string> OpenMenuItems();
 // Clicks the item with the command id in the open menu; false if it has none.
 bool ChooseMenuItem(UINT commandId);
 
+// --- The task bar ---
+// Screen rectangles of a window's task-bar button and of a notification
+// icon; false when there is none.
+bool TaskButtonRect(HWND window, RECT& rect);
+bool NotifyIconRect(HWND window, UINT id, RECT& rect);
+// The tip of a notification icon ("" when there is no such icon).
+std::string NotifyIconTip(HWND window, UINT id);
+// Mouse on a notification icon (a click: press and release).
+bool ClickNotifyIcon(HWND window, UINT id, MouseButton button = MouseButton::Left);
+
 COLORREF PixelAt(POINT screen);
 // How many times MessageBeep has sounded since Reset.
 int BeepCount();

@@ -1,0 +1,224 @@
+// Starts an Xvfb server, shows the desktop on it and clicks and types
+// through the X window. Skipped (with the reason) only when no X server can
+// be started here.
+#include <gtest/gtest.h>   // before Xlib, whose macros clash with its names
+
+#include <platform/presenter.h>
+#include <platform/ui_harness.h>
+
+#include "../src/CX11Presenter.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// An Xvfb server on a free display number, stopped with the test.
+class CXvfb {
+public:
+    bool Start(std::string& why)
+    {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        std::string binary;
+        for (const char* candidate : candidates) {
+            if (access(candidate, X_OK) == 0)
+                binary = candidate;
+        }
+        if (binary.empty()) {
+            why = "Xvfb is not installed (scripts/install-deps.sh installs it)";
+            return false;
+        }
+        for (int number = 90 + getpid() % 50; number < 250; ++number) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            m_strDisplay = ":" + std::to_string(number);
+            std::vector<std::string> arguments = {binary, m_strDisplay, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const int spawned = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0)
+                continue;
+            // Wait (real time) for the server to take connections.
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                if (Display* display = XOpenDisplay(m_strDisplay.c_str())) {
+                    XCloseDisplay(display);
+                    return true;
+                }
+                int status = 0;
+                if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    m_pid = 0;
+                    break;   // that number was taken after all; try the next
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            Stop();
+        }
+        why = "no Xvfb display could be started";
+        return false;
+    }
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = 0;
+    }
+    ~CXvfb() { Stop(); }
+    const std::string& Name() const { return m_strDisplay; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_strDisplay;
+};
+
+int g_clicks = 0;
+std::string g_typed;
+
+LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONUP:
+        ++g_clicks;
+        return 0;
+    case WM_CHAR:
+        g_typed += static_cast<char>(wParam);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT rect{};
+        GetClientRect(window, &rect);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 160, 80));
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// Runs the desktop's loop in real time until `done` or the time is up.
+template <typename Done>
+bool PumpUntil(Done done, int milliseconds = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        platform::ui::RunUntilIdle();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void SendButton(Display* display, Window window, int x, int y, bool press)
+{
+    XEvent event{};
+    event.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    XFlush(display);
+}
+
+void SendKey(Display* display, Window window, KeySym keysym, bool press)
+{
+    XEvent event{};
+    event.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+}
+
+TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
+{
+    CXvfb server;
+    std::string why;
+    if (!server.Start(why))
+        GTEST_SKIP() << "no X server: " << why;
+    platform::ui::Reset();
+    std::string error;
+    auto presenter = platform::display::CX11Presenter::Open(server.Name(), &error);
+    ASSERT_NE(presenter, nullptr) << error;
+
+    WNDCLASSA info{};
+    info.lpfnWndProc = TargetProc;
+    info.lpszClassName = "X11Target";
+    RegisterClassA(&info);
+    HWND target = CreateWindowExA(0, "X11Target", "", WS_POPUP | WS_VISIBLE, 200, 150, 120, 80, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(target, nullptr);
+    SetFocus(target);
+    g_clicks = 0;
+    g_typed.clear();
+
+    // What the X window shows is the desktop's frame buffer.
+    Display* probe = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(probe, nullptr);
+    const Window shown = presenter->WindowId();
+    const bool painted = PumpUntil([&] {
+        XImage* image = XGetImage(probe, shown, 250, 180, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return pixel == 0x00A050;
+    });
+    EXPECT_TRUE(painted);
+
+    SendButton(probe, shown, 250, 180, true);
+    SendButton(probe, shown, 250, 180, false);
+    EXPECT_TRUE(PumpUntil([] { return g_clicks == 1; }));
+    for (KeySym key : {XK_h, XK_i}) {
+        SendKey(probe, shown, key, true);
+        SendKey(probe, shown, key, false);
+    }
+    EXPECT_TRUE(PumpUntil([] { return g_typed == "hi"; })) << "typed: " << g_typed;
+    XCloseDisplay(probe);
+    presenter.reset();
+    DestroyWindow(target);
+}
+
+TEST(X11Presenter, KeysymsMapToVirtualKeys)
+{
+    struct Case {
+        KeySym keysym;
+        BYTE virtualKey;
+    };
+    const Case cases[] = {{XK_a, 'A'}, {XK_Z, 'Z'}, {XK_7, '7'}, {XK_F4, VK_F4}, {XK_Return, VK_RETURN},
+                          {XK_Escape, VK_ESCAPE}, {XK_Shift_R, VK_SHIFT}, {XK_KP_3, VK_NUMPAD3}, {XK_Left, VK_LEFT},
+                          {XK_Multi_key, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::display::VirtualKeyFromKeysym(c.keysym), c.virtualKey) << c.keysym;
+}
+
+} // namespace
