@@ -127,3 +127,19 @@ static const unsigned char g_versionResource[] = {
 ")
   target_sources(${target} PRIVATE ${source})
 endfunction()
+
+# vantor_resources(<target> SCRIPT <file.rsrc> [DEPENDS <files...>])
+# Compiles a resource script (string tables, menus, accelerators, bitmaps,
+# icons, cursors; see tools/vantor-rc) into <target>'s ".vantor.rsrc" ELF
+# section, where LoadStringA, LoadMenuA, FindResourceA... find them by the
+# module's instance handle. DEPENDS lists the image files the script names.
+function(vantor_resources target)
+  cmake_parse_arguments(R "" "SCRIPT" "DEPENDS" ${ARGN})
+  get_filename_component(script ${R_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND vantor-rc ${script} ${output}
+    DEPENDS vantor-rc ${script} ${R_DEPENDS}
+    COMMENT "Compiling the resources of ${target}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -41,37 +42,51 @@ public:
             why = "Xvfb is not installed (scripts/install-deps.sh installs it)";
             return false;
         }
-        for (int number = 90 + getpid() % 50; number < 250; ++number) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-                continue;
-            m_strDisplay = ":" + std::to_string(number);
-            std::vector<std::string> arguments = {binary, m_strDisplay, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            const int spawned = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (spawned != 0)
-                continue;
-            // Wait (real time) for the server to take connections.
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                if (Display* display = XOpenDisplay(m_strDisplay.c_str())) {
-                    XCloseDisplay(display);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                    m_pid = 0;
-                    break;   // that number was taken after all; try the next
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
+        // Xvfb picks a free display itself and writes its number to a pipe
+        // (-displayfd), so test programs running at once never share one.
+        int channel[2];
+        if (pipe(channel) != 0) {
+            why = "no pipe for Xvfb";
+            return false;
         }
+        std::vector<std::string> arguments = {binary, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The read end may itself be descriptor 3: close it before the copy.
+        posix_spawn_file_actions_addclose(&actions, channel[0]);
+        posix_spawn_file_actions_adddup2(&actions, channel[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(channel[1]);
+        if (spawned != 0) {
+            close(channel[0]);
+            m_pid = 0;
+            why = "Xvfb could not be started";
+            return false;
+        }
+        // The number arrives once the server takes connections (bounded wait).
+        std::string number;
+        pollfd ready{channel[0], POLLIN, 0};
+        while (poll(&ready, 1, 10'000) > 0) {
+            char c = 0;
+            if (read(channel[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(channel[0]);
+        if (!number.empty()) {
+            m_strDisplay = ":" + number;
+            if (Display* display = XOpenDisplay(m_strDisplay.c_str())) {
+                XCloseDisplay(display);
+                return true;
+            }
+        }
+        Stop();
         why = "no Xvfb display could be started";
         return false;
     }
@@ -167,7 +182,13 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
         GTEST_SKIP() << "no X server: " << why;
     platform::ui::Reset();
     std::string error;
-    auto presenter = platform::display::CX11Presenter::Open(server.Name(), &error);
+    // A server busy starting its neighbours may refuse a connection for a moment.
+    std::unique_ptr<platform::display::CX11Presenter> presenter;
+    for (int attempt = 0; attempt < 40 && !presenter; ++attempt) {
+        presenter = platform::display::CX11Presenter::Open(server.Name(), &error);
+        if (!presenter)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_NE(presenter, nullptr) << error;
 
     WNDCLASSA info{};

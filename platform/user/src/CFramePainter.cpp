@@ -1,6 +1,7 @@
 #include "CFramePainter.h"
 
 #include "CIconTable.h"
+#include "LabelText.h"
 
 namespace platform::user {
 
@@ -102,8 +103,15 @@ void CFramePainter::PaintCaption(const CWindow& window, const CNonClientLayout& 
         DrawCaptionBox(dc, layout.m_rcMinimizeBox, HTMINBUTTON, false, (window.m_dwStyle & WS_MINIMIZEBOX) != 0);
         textRight = layout.m_rcMinimizeBox.left - 2;
     }
-    (void)textLeft;
-    (void)textRight;
+    HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
+    const RECT textRect{textLeft, caption.top, textRight, caption.bottom};
+    const COLORREF ink = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    DrawLabel(dc, window.m_strText, textRect, ink);
+    // Caption text is bold: drawn a second time one pixel to the right.
+    RECT bold = textRect;
+    OffsetRect(&bold, 1, 0);
+    DrawLabel(dc, window.m_strText, bold, ink);
+    SelectObject(dc, oldFont);
 }
 
 void CFramePainter::Paint(const CWindow& window, HDC dc)

@@ -1,6 +1,7 @@
 // Icons and cursors: loading the system's shapes, making icons from
 // bitmaps, drawing and destroying them.
 #include "CIconTable.h"
+#include "ResourceDecoding.h"
 
 using namespace platform::user;
 
@@ -8,12 +9,17 @@ extern "C" {
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
+    // The system's icons come with no module; a name of the program's own
+    // resources may be asked for with a NULL instance too.
     if (!instance && IS_INTRESOURCE(name)) {
         if (HICON icon = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), false))
             return icon;
     }
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadIconResource(instance, name, false);
 }
 
 HICON WINAPI CreateIconIndirect(PICONINFO info)

@@ -2,6 +2,7 @@
 #include "CIconTable.h"
 #include "CInputState.h"
 #include "CWindowManager.h"
+#include "ResourceDecoding.h"
 
 #include <platform/trace.h>
 
@@ -114,8 +115,11 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
         if (HCURSOR cursor = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true))
             return cursor;
     }
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadIconResource(instance, name, true);
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)

@@ -2,38 +2,26 @@
 
 namespace platform::user {
 
-namespace {
-
-// Until the font layer draws glyphs, labels are measured with the dialog
-// font's average character cell and drawn as nothing.
-constexpr int AVERAGE_CHARACTER_WIDTH = 6;
-constexpr int LINE_HEIGHT = 13;
-
-std::string WithoutMnemonics(const std::string& text)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        plain += text[i];
-    }
-    return plain;
-}
-
-} // namespace
-
 HFONT SystemTextFont()
 {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-SIZE MeasureLabel(HDC, const std::string& text)
+SIZE MeasureLabel(HDC dc, const std::string& text)
 {
-    return SIZE{static_cast<LONG>(WithoutMnemonics(text).size()) * AVERAGE_CHARACTER_WIDTH, LINE_HEIGHT};
+    RECT rect{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_CALCRECT);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-void DrawLabel(HDC, const std::string&, const RECT&, COLORREF)
+void DrawLabel(HDC dc, const std::string& text, const RECT& rect, COLORREF color)
 {
+    const COLORREF oldColor = SetTextColor(dc, color);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    RECT box = rect;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColor);
 }
 
 } // namespace platform::user

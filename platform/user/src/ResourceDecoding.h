@@ -1,0 +1,31 @@
+// Decoding the platform's resource formats. Every length and offset is
+// checked against the data; damaged data gives a failure, never a read
+// outside it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::user {
+
+// Entry `index` (0..15) of a string block: 16 counted UTF-16 strings.
+bool StringFromBlock(const BYTE* data, DWORD size, UINT index, std::u16string& text);
+// A bitmap (32-bit DIB section) from a packed DIB: BITMAPINFOHEADER, colour
+// table, pixels of 1, 4, 8, 24 or 32 bits.
+HBITMAP BitmapFromDib(const BYTE* data, DWORD size);
+// A menu from a standard menu template; NULL when damaged.
+HMENU MenuFromTemplate(const BYTE* data, DWORD size);
+// An icon or cursor image (RT_ICON / RT_CURSOR data).
+HICON IconFromImage(const BYTE* data, DWORD size, bool cursor);
+// The id of the image in a group (RT_GROUP_ICON / RT_GROUP_CURSOR) that
+// fits `wantedSize` best; 0 when the group is damaged or empty.
+WORD BestImageInGroup(const BYTE* data, DWORD size, bool cursor, int wantedSize);
+// An icon (or cursor) resource of a module, by group name.
+HICON LoadIconResource(HINSTANCE instance, LPCSTR name, bool cursor);
+
+// The entries of an accelerator table resource.
+bool AcceleratorsFromTable(const BYTE* data, DWORD size, std::vector<ACCEL>& entries);
+
+} // namespace platform::user

@@ -1,0 +1,85 @@
+// vantor-desktop-demo: interactive under X11 (DISPLAY set), or
+// "--script FOLDER" to drive it headless and write PNG screenshots.
+#include "CDemoWindow.h"
+
+#include <platform/clock.h>
+#include <platform/presenter.h>
+#include <platform/ui_harness.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+bool Shot(const std::string& folder, const char* name)
+{
+    platform::ui::RunUntilIdle();
+    const std::string path = folder + "/" + name + ".png";
+    if (!platform::display::SaveScreenshot(path)) {
+        std::fprintf(stderr, "vantor-desktop-demo: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+// Clicks a lamp, lets the bar run, opens the menu and picks "Slower",
+// hides the window through the tray icon and brings it back.
+int RunScript(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    platform::clock::UseVirtual(0);
+    CDemoWindow demo;
+    HWND window = demo.Create();
+    bool ok = Shot(folder, "1-start");
+    platform::ui::ClickControl(window, CDemoWindow::LAMP_FIRST_ID + 1);
+    platform::ui::AdvanceClock(80 * 12);
+    ok = ok && Shot(folder, "2-lamp-and-bar");
+    const POINT inside = platform::ui::ClientToScreenPoint(window, POINT{200, 215});
+    platform::ui::WhenIdle([&] {
+        ok = ok && Shot(folder, "3-menu");
+        platform::ui::ChooseMenuItem(CDemoWindow::ID_SLOWER);
+    });
+    platform::ui::Click(inside, platform::ui::MouseButton::Right);
+    platform::ui::RunUntilIdle();
+    std::printf("timer interval after \"Slower\": %u ms\n", demo.Interval());
+    RECT icon{};
+    platform::ui::NotifyIconRect(window, 1, icon);
+    platform::ui::MoveMouse(POINT{icon.left + 4, icon.top + 4});
+    platform::ui::AdvanceClock(600);
+    ok = ok && Shot(folder, "4-tray-tip");
+    platform::ui::ClickNotifyIcon(window, 1);
+    ok = ok && Shot(folder, "5-hidden");
+    platform::ui::ClickNotifyIcon(window, 1);
+    ok = ok && Shot(folder, "6-back");
+    DestroyWindow(window);
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--script") == 0)
+        return RunScript(argv[2]);
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: vantor-desktop-demo [--script FOLDER]\n");
+        return 2;
+    }
+    std::string error;
+    auto presenter = platform::display::StartPresenter(&error);
+    if (!error.empty())
+        std::fprintf(stderr, "vantor-desktop-demo: %s\n", error.c_str());
+    std::printf("presenter: %s\n", presenter->Kind());
+    CDemoWindow demo;
+    demo.Create();
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
