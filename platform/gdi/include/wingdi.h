@@ -281,6 +281,22 @@ static_assert(sizeof(LOGFONTA) == 60 && sizeof(TEXTMETRICA) == 56);
 #define DT_INTERNAL 0x00001000
 #endif
 
+// --- LoadImageA (guarded like the DrawTextA formats) ---
+#ifndef IMAGE_BITMAP
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_MONOCHROME 0x00000001
+#define LR_COLOR 0x00000002
+#define LR_LOADFROMFILE 0x00000010
+#define LR_LOADTRANSPARENT 0x00000020
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_LOADMAP3DCOLORS 0x00001000
+#define LR_CREATEDIBSECTION 0x00002000
+#define LR_SHARED 0x00008000
+#endif
+
 // --- Device-independent bitmaps ---
 #define BI_RGB 0
 #define BI_RLE8 1
@@ -571,6 +587,10 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rect);
 DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR text, int count, int tabPositions, const INT* tabStops);
 LONG WINAPI TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int count, int tabPositions, const INT* tabStops,
                            int tabOrigin);
+// Bitmap files only (LR_LOADFROMFILE with IMAGE_BITMAP): 1, 4, 8, 24 and
+// 32-bit files become 32-bit bitmaps, DIB sections with LR_CREATEDIBSECTION
+// or monochrome bitmaps with LR_MONOCHROME; a width or height stretches.
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 // Returns the text's height (with DT_VCENTER or DT_BOTTOM: from the top of
 // `rect` to the bottom of the text); DT_CALCRECT measures only and sets the
 // rectangle's right and bottom to the text's extent.

@@ -5,9 +5,11 @@
 #include "RegionObject.h"
 #include "Sampling.h"
 
+#include <platform/gdi_surface.h>
 #include <wingdi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 using namespace platform::gdi;
@@ -137,10 +139,36 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     return StretchBlt(dest, x, y, width, height, source, xSource, ySource, width, height, rop);
 }
 
+} // extern "C"
+
+namespace platform::gdi {
+namespace {
+std::atomic<SystemColorSource> g_systemColorSource{nullptr};
+} // namespace
+
+void SetSystemColorSource(SystemColorSource source) { g_systemColorSource = source; }
+} // namespace platform::gdi
+
+namespace {
+// The platform lets FillRect take a system colour index + 1 for a brush.
+constexpr uintptr_t MAX_SYSTEM_COLOR_BRUSH = 31;
+
+std::shared_ptr<CBrushObject> BrushForFill(HBRUSH brush)
+{
+    const uintptr_t uValue = reinterpret_cast<uintptr_t>(brush);
+    const platform::gdi::SystemColorSource source = platform::gdi::g_systemColorSource;
+    if (uValue >= 1 && uValue <= MAX_SYSTEM_COLOR_BRUSH && source)
+        return std::make_shared<CBrushObject>(LOGBRUSH{BS_SOLID, source(static_cast<int>(uValue - 1)), 0});
+    return LookupObjectAs<CBrushObject>(brush);
+}
+} // namespace
+
+extern "C" {
+
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     auto spDC = LookupDC(hdc);
-    auto spBrush = LookupObjectAs<CBrushObject>(brush);
+    auto spBrush = BrushForFill(brush);
     if (!spDC || !spBrush || !rect)
         return FALSE;
     // FillRect does not normalise: an inverted rectangle fills nothing.

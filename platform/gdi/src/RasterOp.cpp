@@ -17,18 +17,32 @@ BYTE CRasterOp::FromRop2(int nRop2)
     return index;
 }
 
+namespace {
+
+// The operation split on the pattern: where a pattern bit is 1 the high
+// nibble of the index applies to (S, D), where it is 0 the low nibble, each
+// nibble bit k standing for S = k >> 1, D = k & 1.
+struct tagSPLIT_OP {
+    DWORD am[8]; // all-ones masks of the eight index bits
+    explicit tagSPLIT_OP(BYTE index)
+    {
+        for (int bit = 0; bit < 8; ++bit)
+            am[bit] = ((index >> bit) & 1) ? 0xFFFFFFFFu : 0;
+    }
+    DWORD operator()(DWORD p, DWORD s, DWORD d) const
+    {
+        const DWORD sd = s & d, sn = s & ~d, ns = ~s & d, nn = ~(s | d);
+        const DWORD high = (nn & am[4]) | (ns & am[5]) | (sn & am[6]) | (sd & am[7]);
+        const DWORD low = (nn & am[0]) | (ns & am[1]) | (sn & am[2]) | (sd & am[3]);
+        return (p & high) | (~p & low);
+    }
+};
+
+} // namespace
+
 DWORD CRasterOp::Apply(BYTE index, DWORD p, DWORD s, DWORD d)
 {
-    DWORD result = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (!((index >> bit) & 1))
-            continue;
-        const DWORD pp = (bit & 4) ? p : ~p;
-        const DWORD ss = (bit & 2) ? s : ~s;
-        const DWORD dd = (bit & 1) ? d : ~d;
-        result |= pp & ss & dd;
-    }
-    return result;
+    return tagSPLIT_OP(index)(p, s, d);
 }
 
 namespace {
@@ -82,10 +96,11 @@ void CRasterOp::ApplyRow(BYTE index, const DWORD* pattern, DWORD constantPattern
     case 0xFA: Loop(pattern, constantPattern, source, dest, nCount, [](DWORD p, DWORD, DWORD d) { return p | d; }); return;
     case 0xC0: Loop(pattern, constantPattern, source, dest, nCount, [](DWORD p, DWORD s, DWORD) { return p & s; }); return;
     case 0xAA: return; // the destination unchanged
-    default:
-        Loop(pattern, constantPattern, source, dest, nCount,
-             [index](DWORD p, DWORD s, DWORD d) { return Apply(index, p, s, d); });
+    default: {
+        const tagSPLIT_OP op(index);
+        Loop(pattern, constantPattern, source, dest, nCount, op);
         return;
+    }
     }
 }
 

@@ -119,8 +119,14 @@ void CRasterPainter::PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE in
         m_bMaskUsed = false;
         DWORD constantPattern = pBrush ? 0 : DestValue(crSolid);
         const bool bPatternRow = pBrush && FetchPattern(pBrush, rcPiece.left, y, nCount, constantPattern);
-        if (pSource)
+        // A colour source beside a colour destination is read in place.
+        const DWORD* pSourceRow = nullptr;
+        if (pSource && !pSource->pColumns && !m_bMonoDest && !pSource->pBitmap->IsMonochrome())
+            pSourceRow = pSource->pBitmap->Row32(y + pSource->nOffsetY) + rcPiece.left + pSource->nOffsetX;
+        else if (pSource) {
             FetchSource(*pSource, rcDest, rcPiece.left, y, nCount);
+            pSourceRow = m_vecSource.data();
+        }
 
         DWORD* pDest;
         if (m_bMonoDest) {
@@ -133,8 +139,8 @@ void CRasterPainter::PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE in
         }
         if (m_bMaskUsed)
             std::memcpy(m_vecOriginal.data(), pDest, static_cast<size_t>(nCount) * sizeof(DWORD));
-        CRasterOp::ApplyRow(index, bPatternRow ? m_vecPattern.data() : nullptr, constantPattern,
-                            pSource ? m_vecSource.data() : nullptr, pDest, nCount);
+        CRasterOp::ApplyRow(index, bPatternRow ? m_vecPattern.data() : nullptr, constantPattern, pSourceRow, pDest,
+                            nCount);
         if (m_bMaskUsed)
             for (int i = 0; i < nCount; ++i)
                 if (!m_vecMask[i])
@@ -220,10 +226,6 @@ void CRasterPainter::FetchSource(const CBlitSource& source, const RECT& rcDest, 
     if (!source.pColumns) {
         const int sy = y + source.nOffsetY;
         const int sx = x + source.nOffsetX;
-        if (!bitmap.IsMonochrome() && !m_bMonoDest) {
-            std::memcpy(m_vecSource.data(), bitmap.Row32(sy) + sx, static_cast<size_t>(nCount) * sizeof(DWORD));
-            return;
-        }
         for (int i = 0; i < nCount; ++i)
             m_vecSource[i] = convert(sx + i, sy);
         return;

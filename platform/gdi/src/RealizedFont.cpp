@@ -143,6 +143,10 @@ void CRealizedFont::RenderGlyph(char32_t ch, tagGLYPH& glyph)
         const unsigned char* pRow = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         std::copy_n(pRow, glyph.nWidth, glyph.vecCoverage.data() + static_cast<size_t>(y) * glyph.nWidth);
     }
+    // Fonts asked to be drawn without antialiasing get hard edges.
+    if (m_logFont.lfQuality == NONANTIALIASED_QUALITY)
+        for (BYTE& coverage : glyph.vecCoverage)
+            coverage = coverage >= 128 ? 255 : 0;
 }
 
 } // namespace platform::gdi

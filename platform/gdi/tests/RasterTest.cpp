@@ -1,5 +1,7 @@
 #include "GdiFixture.h"
 
+#include <platform/gdi_surface.h>
+
 #include <vector>
 
 using gdi_test::CBitmapCanvas;
@@ -257,4 +259,16 @@ TEST(GdiRaster, PixelsOutsideTheClipAreInvalid)
     EXPECT_EQ(SetPixel(canvas.DC(), -1, 0, RGB(1, 2, 3)), CLR_INVALID);
     CMonoBitmap mono({"."});
     EXPECT_EQ(SetPixel(mono.hdc, 0, 0, RGB(200, 200, 200)), RGB(255, 255, 255)); // nearest of black and white
+}
+
+TEST(GdiRaster, FillRectTakesSystemColourIndicesThroughTheInstalledSource)
+{
+    CBitmapCanvas canvas(2, 1);
+    const RECT rc{0, 0, 2, 1};
+    HBRUSH hSystem = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(5 + 1)); // system colour 5
+    EXPECT_FALSE(FillRect(canvas.DC(), &rc, hSystem)); // nobody supplies system colours yet
+    platform::gdi::SetSystemColorSource([](int nIndex) { return RGB(nIndex * 10, 1, 2); });
+    EXPECT_TRUE(FillRect(canvas.DC(), &rc, hSystem));
+    platform::gdi::SetSystemColorSource(nullptr);
+    EXPECT_EQ(canvas.At(1, 0), RGB(50, 1, 2));
 }

@@ -14,4 +14,10 @@ namespace platform::gdi {
 // bitmap is not a 32-bit DIB section.
 HDC CreateSurfaceDC(HBITMAP surface, POINT origin, HRGN clip);
 
+// Where FillRect finds the colour of a system-colour brush value
+// (HBRUSH)(COLOR_xxx + 1): the window system, which owns the system colours,
+// installs it. Without one such values are refused as invalid handles.
+using SystemColorSource = COLORREF (*)(int colorIndex);
+void SetSystemColorSource(SystemColorSource source);
+
 } // namespace platform::gdi
