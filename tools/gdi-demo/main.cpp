@@ -1,9 +1,11 @@
-// gdi-demo [output.png]: a sheet of what the GDI layer draws, for a person
-// to look at. Each panel is labelled with what it shows.
+// gdi-demo [output.png [zoom]]: a sheet of what the GDI layer draws, for a
+// person to look at, optionally enlarged pixel for pixel (zoom 2..8) to
+// inspect edges. Each panel is labelled with what it shows.
 #include <platform/gdi_files.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -329,7 +331,7 @@ void DrawCodePages(HDC hdc, int x, int y)
     HFONT hFont = Font(-13);
     HGDIOBJ hOld = SelectObject(hdc, hFont);
     SetBkMode(hdc, TRANSPARENT);
-    const char* pszText = "\xC5\xBC\xF3\xB3\xE6 \xE9\xE8\xA5\xB9";
+    const char* pszText = "\xAF\xF3\xB3\xE6 \xE9\xE8\xA5\xB9"; // 1250: Polish and Czech letters
     TextOutA(hdc, x + 8, y + 28, pszText, static_cast<int>(strlen(pszText)));
     platform::SetActiveCodePage(1250);
     TextOutA(hdc, x + 8, y + 50, pszText, static_cast<int>(strlen(pszText)));
@@ -343,6 +345,11 @@ void DrawCodePages(HDC hdc, int x, int y)
 int main(int argc, char** argv)
 {
     const char* pszOutput = argc > 1 ? argv[1] : "gdi-demo.png";
+    const int nZoom = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (nZoom < 1 || nZoom > 8) {
+        std::fprintf(stderr, "gdi-demo: zoom must be 1 to 8\n");
+        return 2;
+    }
     const tagBLENDING blending = LoadBlending();
     HDC hdc = CreateCompatibleDC(nullptr);
     HBITMAP hSheet = CreateBitmap(SHEET_WIDTH, SHEET_HEIGHT, 1, 32, nullptr);
@@ -365,9 +372,20 @@ int main(int argc, char** argv)
     DrawTextModes(hdc, PANEL, PANEL + 20);
     DrawTextWrapping(hdc, 2 * PANEL, PANEL + 20);
     DrawCodePages(hdc, 3 * PANEL, PANEL + 20);
+    HBITMAP hOutput = hSheet;
+    if (nZoom > 1) {
+        HDC hZoomed = CreateCompatibleDC(nullptr);
+        hOutput = CreateBitmap(SHEET_WIDTH * nZoom, SHEET_HEIGHT * nZoom, 1, 32, nullptr);
+        HGDIOBJ hOldZoomed = SelectObject(hZoomed, hOutput);
+        StretchBlt(hZoomed, 0, 0, SHEET_WIDTH * nZoom, SHEET_HEIGHT * nZoom, hdc, 0, 0, SHEET_WIDTH, SHEET_HEIGHT, SRCCOPY);
+        SelectObject(hZoomed, hOldZoomed);
+        DeleteDC(hZoomed);
+    }
     SelectObject(hdc, hOld);
     DeleteDC(hdc);
-    const BOOL bSaved = platform::gdi::SavePngFile(hSheet, pszOutput);
+    const BOOL bSaved = platform::gdi::SavePngFile(hOutput, pszOutput);
+    if (hOutput != hSheet)
+        DeleteObject(hOutput);
     DeleteObject(hSheet);
     if (!bSaved) {
         std::fprintf(stderr, "gdi-demo: cannot write %s\n", pszOutput);

@@ -512,6 +512,10 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count);
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT points, int count);
 
 // --- Pixels and raster operations ---
+// Drawing is never batched, so there is nothing to flush.
+BOOL WINAPI GdiFlush();
+// Every colour exists on a 32-bit DC; a monochrome one has black and white.
+COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color);
@@ -547,6 +551,10 @@ BOOL WINAPI EqualRgn(HRGN region1, HRGN region2);
 DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush);
 BOOL WINAPI PaintRgn(HDC hdc, HRGN region);
+// The region's border, `width` pixels wide at its left and right edges and
+// `height` pixels at its top and bottom, painted with the brush.
+BOOL WINAPI FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height);
+BOOL WINAPI InvertRgn(HDC hdc, HRGN region);
 
 // --- Clipping (regions in device coordinates, rectangles in logical) ---
 int WINAPI SelectClipRgn(HDC hdc, HRGN region);

@@ -116,16 +116,29 @@ void CGradientPainter::FillTriangle(const TRIVERTEX& a, const TRIVERTEX& b, cons
         if (x0 >= x1)
             continue;
         m_painter.ModifyRow(y, x0, x1, [&](int x, DWORD* pixels, int nCount) {
-            double value[4];
-            for (int k = 0; k < 4; ++k)
-                value[k] = ca.a[k] + gx[k] * (x - pa.x) + gy[k] * (y - pa.y);
+            // 16.16 fixed point along the row: one addition per channel a pixel.
+            LONGLONG value[4];
+            LONGLONG step[4];
+            LONGLONG low[4];
+            LONGLONG high[4];
+            for (int k = 0; k < 4; ++k) {
+                value[k] = std::llround((ca.a[k] + gx[k] * (x - pa.x) + gy[k] * (y - pa.y)) * 65536.0);
+                step[k] = std::llround(gx[k] * 65536.0);
+                low[k] = std::llround(lo[k] * 65536.0);
+                high[k] = std::llround(hi[k] * 65536.0);
+            }
+            LONGLONG red = value[0], green = value[1], blue = value[2], alpha = value[3];
             for (int i = 0; i < nCount; ++i) {
-                LONGLONG channel[4];
-                for (int k = 0; k < 4; ++k) {
-                    channel[k] = static_cast<LONGLONG>(std::clamp(value[k], lo[k], hi[k]) + 0.5);
-                    value[k] += gx[k];
-                }
-                pixels[i] = PixelOf(channel[0], channel[1], channel[2], channel[3]);
+                // Clamped to the vertex range, so the high byte is the colour.
+                const DWORD r = static_cast<DWORD>((std::clamp(red, low[0], high[0]) + 32768) >> 24);
+                const DWORD g = static_cast<DWORD>((std::clamp(green, low[1], high[1]) + 32768) >> 24);
+                const DWORD b = static_cast<DWORD>((std::clamp(blue, low[2], high[2]) + 32768) >> 24);
+                const DWORD a = static_cast<DWORD>((std::clamp(alpha, low[3], high[3]) + 32768) >> 24);
+                pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+                red += step[0];
+                green += step[1];
+                blue += step[2];
+                alpha += step[3];
             }
         });
     }

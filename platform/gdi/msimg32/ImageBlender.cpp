@@ -17,8 +17,9 @@ template <typename F>
 void Compose(CDeviceContext& dest, const tagBLIT_AREA& destArea, CDeviceContext& source,
              const tagBLIT_AREA& sourceArea, F combine)
 {
-    const RECT rcDest = dest.LogicalToBitmap(RECT{destArea.x, destArea.y, destArea.x + destArea.nWidth,
-                                                  destArea.y + destArea.nHeight});
+    const RECT rcDest = dest.LogicalToBitmap(RECT{destArea.x, destArea.y,
+                                                  ClampCoordinate(LONGLONG(destArea.x) + destArea.nWidth),
+                                                  ClampCoordinate(LONGLONG(destArea.y) + destArea.nHeight)});
     const POINT ptSource = source.LogicalToBitmap(POINT{sourceArea.x, sourceArea.y});
     const CBitmapObject& bitmap = source.Bitmap();
     // Drawing into the bitmap that is read: sample a copy.
@@ -38,16 +39,21 @@ void Compose(CDeviceContext& dest, const tagBLIT_AREA& destArea, CDeviceContext&
     const int xTo = std::min<int>(rcDest.right, dest.Bitmap().Width());
     if (yFrom >= yTo || xFrom >= xTo)
         return;
-    const auto vecColumns = NearestSampleMap(destArea.nWidth, ptSource.x, sourceArea.nWidth);
-    const auto vecRows = NearestSampleMap(destArea.nHeight, ptSource.y, sourceArea.nHeight);
+    // Samples only for the destination pixels inside the bitmap.
+    const auto vecColumns =
+        NearestSampleMap(destArea.nWidth, ptSource.x, sourceArea.nWidth, xFrom - LONGLONG(rcDest.left), xTo - xFrom);
+    const auto vecRows =
+        NearestSampleMap(destArea.nHeight, ptSource.y, sourceArea.nHeight, yFrom - LONGLONG(rcDest.top), yTo - yFrom);
+    if (vecColumns.empty() || vecRows.empty())
+        return;
     CRasterPainter painter(dest);
     for (int y = yFrom; y < yTo; ++y) {
-        const int sy = vecRows[static_cast<size_t>(y - rcDest.top)];
+        const int sy = vecRows[static_cast<size_t>(y - yFrom)];
         if (sy < 0 || sy >= pSource->Height())
             continue;
         painter.ModifyRow(y, xFrom, xTo, [&](int x, DWORD* pixels, int nCount) {
             for (int i = 0; i < nCount; ++i) {
-                const int sx = vecColumns[static_cast<size_t>(x + i - rcDest.left)];
+                const int sx = vecColumns[static_cast<size_t>(x + i - xFrom)];
                 if (sx >= 0 && sx < pSource->Width())
                     combine(painter.SourceColor(*pSource, sx, sy), pixels[i]);
             }

@@ -18,7 +18,9 @@ namespace {
 
 RECT NormalizedExtent(int x, int y, int width, int height)
 {
-    return RECT{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+    const LONG lEndX = ClampCoordinate(LONGLONG(x) + width);
+    const LONG lEndY = ClampCoordinate(LONGLONG(y) + height);
+    return RECT{std::min<LONG>(x, lEndX), std::min<LONG>(y, lEndY), std::max<LONG>(x, lEndX), std::max<LONG>(y, lEndY)};
 }
 
 bool IsVisible(CDeviceContext& dc, POINT pt)
@@ -121,10 +123,21 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source
         blitSource.nOffsetX = ptSourceOrigin.x - rcDest.left;
         blitSource.nOffsetY = ptSourceOrigin.y - rcDest.top;
     } else {
-        vecColumns = NearestSampleMap(width, ptSourceOrigin.x, sourceWidth);
-        vecRows = NearestSampleMap(height, ptSourceOrigin.y, sourceHeight);
+        // Only the destination pixels inside the bitmap get a sample.
+        const int xFrom = std::max<int>(rcDest.left, 0);
+        const int xTo = std::min<int>(rcDest.right, spDest->Bitmap().Width());
+        const int yFrom = std::max<int>(rcDest.top, 0);
+        const int yTo = std::min<int>(rcDest.bottom, spDest->Bitmap().Height());
+        if (xFrom >= xTo || yFrom >= yTo)
+            return TRUE;
+        vecColumns = NearestSampleMap(width, ptSourceOrigin.x, sourceWidth, xFrom - LONGLONG(rcDest.left), xTo - xFrom);
+        vecRows = NearestSampleMap(height, ptSourceOrigin.y, sourceHeight, yFrom - LONGLONG(rcDest.top), yTo - yFrom);
+        if (vecColumns.empty() || vecRows.empty())
+            return TRUE;
         blitSource.pColumns = &vecColumns;
         blitSource.pRows = &vecRows;
+        blitSource.nColumnBase = xFrom;
+        blitSource.nRowBase = yFrom;
     }
     const CBrushObject* pBrush = spDest->State().spBrush.get();
     if (CRasterOp::UsesPattern(index) && pBrush->IsNull())
@@ -216,6 +229,61 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN region, HBRUSH brush)
     for (const RECT& rc : spRegion->Data().Rects())
         PatBltWith(*spDC, rc, PATCOPY, spBrush.get());
     return TRUE;
+}
+
+BOOL WINAPI FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height)
+{
+    auto spDC = LookupDC(hdc);
+    auto spRegion = LookupObjectAs<CRegionObject>(region);
+    auto spBrush = LookupObjectAs<CBrushObject>(brush);
+    if (!spDC || !spRegion || !spBrush || width < 0 || height < 0)
+        return FALSE;
+    // The border is what the region loses when every shift of it by up to
+    // the frame's width and height is intersected with it.
+    const int nWidth = std::min(width, 1024);
+    const int nHeight = std::min(height, 1024);
+    const CRegionData& area = spRegion->Data();
+    CRegionData inner = area;
+    auto intersectShifted = [&](int dx, int dy) {
+        CRegionData shifted = area;
+        shifted.Offset(dx, dy);
+        inner = CRegionData::Combine(inner, shifted, CRegionData::Operation::And);
+    };
+    for (int d = 1; d <= nWidth; ++d) {
+        intersectShifted(d, 0);
+        intersectShifted(-d, 0);
+    }
+    for (int d = 1; d <= nHeight; ++d) {
+        intersectShifted(0, d);
+        intersectShifted(0, -d);
+    }
+    const CRegionData border = CRegionData::Combine(area, inner, CRegionData::Operation::Diff);
+    for (const RECT& rc : border.Rects())
+        PatBltWith(*spDC, rc, PATCOPY, spBrush.get());
+    return TRUE;
+}
+
+BOOL WINAPI InvertRgn(HDC hdc, HRGN region)
+{
+    auto spDC = LookupDC(hdc);
+    auto spRegion = LookupObjectAs<CRegionObject>(region);
+    if (!spDC || !spRegion)
+        return FALSE;
+    for (const RECT& rc : spRegion->Data().Rects())
+        PatBltWith(*spDC, rc, DSTINVERT, spDC->State().spBrush.get());
+    return TRUE;
+}
+
+BOOL WINAPI GdiFlush() { return TRUE; }
+
+COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color)
+{
+    auto spDC = LookupDC(hdc);
+    if (!spDC)
+        return CLR_INVALID;
+    if (spDC->Bitmap().IsMonochrome())
+        return IsLightColor(color) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return color & 0x00FFFFFF;
 }
 
 BOOL WINAPI PaintRgn(HDC hdc, HRGN region)

@@ -138,20 +138,21 @@ void CDeviceContext::ReleaseObjects()
 
 POINT CDeviceContext::LogicalToDevice(POINT pt) const
 {
-    return POINT{pt.x - m_state.ptWindowOrg.x + m_state.ptViewportOrg.x,
-                 pt.y - m_state.ptWindowOrg.y + m_state.ptViewportOrg.y};
+    return POINT{ClampCoordinate(LONGLONG(pt.x) - m_state.ptWindowOrg.x + m_state.ptViewportOrg.x),
+                 ClampCoordinate(LONGLONG(pt.y) - m_state.ptWindowOrg.y + m_state.ptViewportOrg.y)};
 }
 
 POINT CDeviceContext::DeviceToLogical(POINT pt) const
 {
-    return POINT{pt.x + m_state.ptWindowOrg.x - m_state.ptViewportOrg.x,
-                 pt.y + m_state.ptWindowOrg.y - m_state.ptViewportOrg.y};
+    return POINT{ClampCoordinate(LONGLONG(pt.x) + m_state.ptWindowOrg.x - m_state.ptViewportOrg.x),
+                 ClampCoordinate(LONGLONG(pt.y) + m_state.ptWindowOrg.y - m_state.ptViewportOrg.y)};
 }
 
 POINT CDeviceContext::LogicalToBitmap(POINT pt) const
 {
     POINT device = LogicalToDevice(pt);
-    return POINT{device.x + m_ptSurfaceOrigin.x, device.y + m_ptSurfaceOrigin.y};
+    return POINT{ClampCoordinate(LONGLONG(device.x) + m_ptSurfaceOrigin.x),
+                 ClampCoordinate(LONGLONG(device.y) + m_ptSurfaceOrigin.y)};
 }
 
 RECT CDeviceContext::LogicalToBitmap(const RECT& rc) const

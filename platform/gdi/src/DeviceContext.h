@@ -8,6 +8,7 @@
 
 #include "BitmapObject.h"
 #include "BrushObject.h"
+#include "Coordinates.h"
 #include "FontObject.h"
 #include "GdiObject.h"
 #include "PenObject.h"
@@ -99,5 +100,6 @@ private:
 };
 
 std::shared_ptr<CDeviceContext> LookupDC(HDC hdc);
+
 
 } // namespace platform::gdi

@@ -20,14 +20,14 @@ public:
     // The face and glyphs, found when text first needs them.
     CRealizedFont& Realized()
     {
-        std::call_once(m_realizeOnce, [this] { m_spRealized = std::make_unique<CRealizedFont>(m_logFont); });
+        std::call_once(m_realizeOnce, [this] { m_spRealized = CRealizedFont::For(m_logFont); });
         return *m_spRealized;
     }
 
 private:
     LOGFONTA m_logFont;
     std::once_flag m_realizeOnce;
-    std::unique_ptr<CRealizedFont> m_spRealized;
+    std::shared_ptr<CRealizedFont> m_spRealized;
 };
 
 } // namespace platform::gdi

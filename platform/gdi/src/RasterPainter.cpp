@@ -52,7 +52,7 @@ void CRasterPainter::PaintSolid(const RECT& rcDest, BYTE index, COLORREF crPatte
     for (const RECT& rcVisible : m_dc.VisibleRects()) {
         RECT rcPiece = Intersect(Intersect(rcDest, rcVisible), rcBitmap);
         if (!IsEmpty(rcPiece))
-            PaintPiece(rcPiece, rcDest, index, nullptr, nullptr, crPattern);
+            PaintPiece(rcPiece, index, nullptr, nullptr, crPattern);
     }
 }
 
@@ -65,9 +65,10 @@ void CRasterPainter::Paint(const RECT& rcDest, BYTE index, const CBrushObject* p
     RECT rcReach = Intersect(rcDest, RECT{0, 0, m_dest.Width(), m_dest.Height()});
     if (pSource && !pSource->pColumns) {
         // Pixels whose source lies outside the source bitmap stay as they are.
-        const RECT rcSource{-pSource->nOffsetX, -pSource->nOffsetY,
-                            pSource->pBitmap->Width() - pSource->nOffsetX,
-                            pSource->pBitmap->Height() - pSource->nOffsetY};
+        const LONGLONG dx = pSource->nOffsetX;
+        const LONGLONG dy = pSource->nOffsetY;
+        const RECT rcSource{ClampCoordinate(-dx), ClampCoordinate(-dy), ClampCoordinate(pSource->pBitmap->Width() - dx),
+                            ClampCoordinate(pSource->pBitmap->Height() - dy)};
         rcReach = Intersect(rcReach, rcSource);
     }
     if (IsEmpty(rcReach))
@@ -92,11 +93,11 @@ void CRasterPainter::Paint(const RECT& rcDest, BYTE index, const CBrushObject* p
     for (const RECT& rcVisible : m_dc.VisibleRects()) {
         RECT rcPiece = Intersect(rcReach, rcVisible);
         if (!IsEmpty(rcPiece))
-            PaintPiece(rcPiece, rcDest, index, pBrush, pSource, crSolid);
+            PaintPiece(rcPiece, index, pBrush, pSource, crSolid);
     }
 }
 
-void CRasterPainter::PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE index, const CBrushObject* pBrush,
+void CRasterPainter::PaintPiece(const RECT& rcPiece, BYTE index, const CBrushObject* pBrush,
                                 const CBlitSource* pSource, COLORREF crSolid)
 {
     const int nCount = rcPiece.right - rcPiece.left;
@@ -124,7 +125,7 @@ void CRasterPainter::PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE in
         if (pSource && !pSource->pColumns && !m_bMonoDest && !pSource->pBitmap->IsMonochrome())
             pSourceRow = pSource->pBitmap->Row32(y + pSource->nOffsetY) + rcPiece.left + pSource->nOffsetX;
         else if (pSource) {
-            FetchSource(*pSource, rcDest, rcPiece.left, y, nCount);
+            FetchSource(*pSource, rcPiece.left, y, nCount);
             pSourceRow = m_vecSource.data();
         }
 
@@ -203,7 +204,7 @@ bool CRasterPainter::FetchPattern(const CBrushObject* pBrush, int x, int y, int 
     }
 }
 
-void CRasterPainter::FetchSource(const CBlitSource& source, const RECT& rcDest, int x, int y, int nCount)
+void CRasterPainter::FetchSource(const CBlitSource& source, int x, int y, int nCount)
 {
     const CBitmapObject& bitmap = *source.pBitmap;
     const DWORD dwZero = ColorToPixel(m_dc.State().crText);
@@ -230,10 +231,10 @@ void CRasterPainter::FetchSource(const CBlitSource& source, const RECT& rcDest, 
             m_vecSource[i] = convert(sx + i, sy);
         return;
     }
-    const int sy = (*source.pRows)[y - rcDest.top];
+    const int sy = (*source.pRows)[static_cast<size_t>(y - source.nRowBase)];
     const bool bRowInside = sy >= 0 && sy < bitmap.Height();
     for (int i = 0; i < nCount; ++i) {
-        const int sx = (*source.pColumns)[x + i - rcDest.left];
+        const int sx = (*source.pColumns)[static_cast<size_t>(x + i - source.nColumnBase)];
         const bool bInside = bRowInside && sx >= 0 && sx < bitmap.Width();
         m_vecSource[i] = bInside ? convert(sx, sy) : 0;
         if (!m_bMaskUsed) {

@@ -24,10 +24,12 @@ struct CBlitSource {
     // Unstretched: source pixel = destination pixel + offset (bitmap coordinates).
     int nOffsetX = 0;
     int nOffsetY = 0;
-    // Stretched: source column and row for each destination column and row
-    // counted from the left and top of the painted rectangle.
+    // Stretched: source column and row of destination column x and row y
+    // (bitmap coordinates) at index x - nColumnBase and y - nRowBase.
     const std::vector<int>* pColumns = nullptr;
     const std::vector<int>* pRows = nullptr;
+    int nColumnBase = 0;
+    int nRowBase = 0;
 };
 
 class CRasterPainter {
@@ -54,13 +56,13 @@ public:
     DWORD SourceColor(const CBitmapObject& source, int x, int y) const;
 
 private:
-    void PaintPiece(const RECT& rcPiece, const RECT& rcDest, BYTE index, const CBrushObject* pBrush,
-                    const CBlitSource* pSource, COLORREF crSolid);
+    void PaintPiece(const RECT& rcPiece, BYTE index, const CBrushObject* pBrush, const CBlitSource* pSource,
+                    COLORREF crSolid);
     // Fills m_vecPattern (and m_vecMask for transparent hatches); returns
     // false when the pattern is one constant, stored in `constant`.
     bool FetchPattern(const CBrushObject* pBrush, int x, int y, int nCount, DWORD& constant);
     // Fills m_vecSource; false for pixels outside the source in m_vecMask.
-    void FetchSource(const CBlitSource& source, const RECT& rcDest, int x, int y, int nCount);
+    void FetchSource(const CBlitSource& source, int x, int y, int nCount);
 
     CDeviceContext& m_dc;
     CBitmapObject& m_dest;

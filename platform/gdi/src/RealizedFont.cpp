@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace platform::gdi {
 
@@ -89,6 +91,22 @@ CRealizedFont::CRealizedFont(const LOGFONTA& logFont) : m_logFont(logFont)
                                                                 64.0 / m_face->units_per_EM)));
     m_metrics.tmMaxCharWidth = nMax;
     m_metrics.tmOverhang = 0;
+}
+
+std::shared_ptr<CRealizedFont> CRealizedFont::For(const LOGFONTA& logFont)
+{
+    // Keyed by the record's bytes, with the face name cleared past its end.
+    LOGFONTA key = logFont;
+    const size_t nFaceLength = strnlen(key.lfFaceName, LF_FACESIZE - 1);
+    std::memset(key.lfFaceName + nFaceLength, 0, LF_FACESIZE - nFaceLength);
+    const std::string strKey(reinterpret_cast<const char*>(&key), sizeof(key));
+    static std::mutex s_mutex;
+    static auto* s_pCache = new std::unordered_map<std::string, std::shared_ptr<CRealizedFont>>;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    auto& spFont = (*s_pCache)[strKey];
+    if (!spFont)
+        spFont = std::make_shared<CRealizedFont>(key);
+    return spFont;
 }
 
 const char* CRealizedFont::FamilyName() const

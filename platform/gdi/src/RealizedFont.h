@@ -25,6 +25,9 @@ struct tagGLYPH {
 class CRealizedFont {
 public:
     explicit CRealizedFont(const LOGFONTA& logFont);
+    // The realised font of a logical font, shared by every font object that
+    // asks for the same thing (realising one draws a few dozen glyphs).
+    static std::shared_ptr<CRealizedFont> For(const LOGFONTA& logFont);
 
     const TEXTMETRICA& Metrics() const { return m_metrics; }
     const LOGFONTA& Logical() const { return m_logFont; }

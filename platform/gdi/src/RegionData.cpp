@@ -1,5 +1,7 @@
 #include "RegionData.h"
 
+#include "Coordinates.h"
+
 #include <wingdi.h>
 
 #include <algorithm>
@@ -84,8 +86,10 @@ void CollectEdges(const std::vector<RECT>& vecRects, std::vector<LONG>& vecEdges
 
 CRegionData::CRegionData(const RECT& rect)
 {
-    if (rect.left < rect.right && rect.top < rect.bottom)
-        m_vecRects.push_back(rect);
+    const RECT rc{ClampCoordinate(rect.left), ClampCoordinate(rect.top), ClampCoordinate(rect.right),
+                  ClampCoordinate(rect.bottom)};
+    if (rc.left < rc.right && rc.top < rc.bottom)
+        m_vecRects.push_back(rc);
 }
 
 CRegionData CRegionData::Combine(const CRegionData& a, const CRegionData& b, Operation operation)
@@ -130,12 +134,15 @@ CRegionData CRegionData::Combine(const CRegionData& a, const CRegionData& b, Ope
 
 void CRegionData::Offset(int dx, int dy)
 {
-    for (RECT& rc : m_vecRects) {
-        rc.left += dx;
-        rc.right += dx;
-        rc.top += dy;
-        rc.bottom += dy;
+    // Moved past the coordinate range, rectangles flatten to nothing.
+    std::vector<RECT> vecMoved;
+    for (const RECT& rc : m_vecRects) {
+        const RECT moved{ClampCoordinate(LONGLONG(rc.left) + dx), ClampCoordinate(LONGLONG(rc.top) + dy),
+                         ClampCoordinate(LONGLONG(rc.right) + dx), ClampCoordinate(LONGLONG(rc.bottom) + dy)};
+        if (moved.left < moved.right && moved.top < moved.bottom)
+            vecMoved.push_back(moved);
     }
+    m_vecRects = std::move(vecMoved);
 }
 
 BOOL CRegionData::Contains(int x, int y) const

@@ -14,17 +14,22 @@ LONGLONG FloorDivide(LONGLONG numerator, LONGLONG denominator)
         --quotient;
     return quotient;
 }
+LONGLONG ClampSample(LONGLONG value) { return value < -1 ? -1 : value > 0x7FFFFFFF ? -1 : value; }
 } // namespace
 
-std::vector<int> NearestSampleMap(int nDestExtent, int nSourceStart, int nSourceExtent)
+std::vector<int> NearestSampleMap(int nDestExtent, int nSourceStart, int nSourceExtent, LONGLONG kFirst,
+                                  LONGLONG nCount)
 {
     const LONGLONG nAbsDest = std::llabs(nDestExtent);
-    std::vector<int> vecMap(static_cast<size_t>(nAbsDest));
-    for (LONGLONG k = 0; k < nAbsDest; ++k) {
+    if (kFirst < 0 || nCount <= 0 || kFirst + nCount > nAbsDest)
+        return {};
+    std::vector<int> vecMap(static_cast<size_t>(nCount));
+    for (LONGLONG k = kFirst; k < kFirst + nCount; ++k) {
         // Position along the destination from its starting edge, in 1/(2|w|) steps.
         const LONGLONG nNumerator = nDestExtent > 0 ? 2 * k + 1 : 2 * nAbsDest - 2 * k - 1;
-        vecMap[static_cast<size_t>(k)] =
-            static_cast<int>(nSourceStart + FloorDivide(nNumerator * nSourceExtent, 2 * nAbsDest));
+        // Outside the int range means outside any bitmap; the callers skip it.
+        const LONGLONG source = nSourceStart + FloorDivide(nNumerator * nSourceExtent, 2 * nAbsDest);
+        vecMap[static_cast<size_t>(k - kFirst)] = static_cast<int>(ClampSample(source));
     }
     return vecMap;
 }

@@ -193,16 +193,31 @@ void CShapeRasterizer::EllipseOutline(const RECT& box, int nWidth, const RECT& r
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     const double grow = (nWidth - 1) / 2.0;
-    // Rows beyond the limit matter as far as peeling reaches; one empty row
-    // at each end lets peeling see the edges.
+    // One row beyond the limit matters for peeling; one empty row at each
+    // end lets peeling see the edges.
+    const int yFrom = rcLimit.top - 2;
+    const int yTo = rcLimit.bottom + 2;
     int yFirst = 0;
-    auto outer = BoxRows(box, grow, rcLimit.top - nWidth - 1, rcLimit.bottom + nWidth + 1, yFirst);
+    auto outer = BoxRows(box, grow, yFrom, yTo, yFirst);
     outer.insert(outer.begin(), tagROW_RANGE{1, 0});
     outer.push_back(tagROW_RANGE{1, 0});
     --yFirst;
-    auto inner = outer;
-    for (int i = 0; i < nWidth; ++i)
-        inner = Peel(inner);
+    std::vector<tagROW_RANGE> inner;
+    if (nWidth == 1) {
+        // The thin outline: the pixels with a 4-neighbour outside.
+        inner = Peel(outer);
+    } else {
+        // A wide pen's inner edge is the ellipse shrunk by the pen's width,
+        // which keeps the ring equally thick all round.
+        int yInner = 0;
+        const auto rows = BoxRows(box, grow - nWidth, yFrom, yTo, yInner);
+        inner.assign(outer.size(), tagROW_RANGE{1, 0});
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const LONGLONG index = LONGLONG(yInner) + LONGLONG(i) - yFirst;
+            if (index >= 0 && index < LONGLONG(inner.size()))
+                inner[static_cast<size_t>(index)] = rows[i];
+        }
+    }
     for (size_t i = 0; i < outer.size(); ++i) {
         const int y = yFirst + static_cast<int>(i);
         const auto& o = outer[i];

@@ -34,15 +34,17 @@ POINT AlignedOrigin(CDeviceContext& dc, CTextPainter& painter, int x, int y, int
 {
     const UINT uAlign = dc.State().uTextAlign;
     const TEXTMETRICA& metrics = painter.Font().Metrics();
+    LONGLONG llX = x;
+    LONGLONG llY = y;
     if ((uAlign & TA_CENTER) == TA_CENTER)
-        x -= nWidth / 2;
+        llX -= nWidth / 2;
     else if (uAlign & TA_RIGHT)
-        x -= nWidth;
+        llX -= nWidth;
     if ((uAlign & TA_BASELINE) == TA_BASELINE)
-        y -= metrics.tmAscent;
+        llY -= metrics.tmAscent;
     else if (uAlign & TA_BOTTOM)
-        y -= metrics.tmHeight;
-    return POINT{x, y};
+        llY -= metrics.tmHeight;
+    return POINT{ClampCoordinate(llX), ClampCoordinate(llY)};
 }
 
 // Tab stops for the tabbed text calls: none given means every eight average
@@ -234,9 +236,10 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
     }
     if (unicode.empty())
         return TRUE;
-    int nWidth = 0;
+    LONGLONG llWidth = 0;
     for (size_t i = 0; i < unicode.size(); ++i)
-        nWidth += dx ? dx[i] : painter.Font().Advance(unicode[i]);
+        llWidth += dx ? dx[i] : painter.Font().Advance(unicode[i]);
+    const int nWidth = ClampCoordinate(llWidth);
     const bool bUpdate = (spDC->State().uTextAlign & TA_UPDATECP) != 0;
     if (bUpdate) {
         x = spDC->State().ptCurrent.x;
@@ -249,7 +252,7 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
     const bool bFillCell = !(options & ETO_OPAQUE) && painter.Opaque();
     painter.Draw(origin.x, origin.y, unicode, dx, pClip, bFillCell);
     if (bUpdate)
-        spDC->State().ptCurrent.x += nWidth;
+        spDC->State().ptCurrent.x = ClampCoordinate(LONGLONG(spDC->State().ptCurrent.x) + nWidth);
     return TRUE;
 }
 

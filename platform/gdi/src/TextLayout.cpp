@@ -133,39 +133,42 @@ int CTextLayout::Run(RECT& rect)
     const int nLineHeight =
         metrics.tmHeight + ((m_uFormat & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
     const bool bSingleLine = (m_uFormat & DT_SINGLELINE) != 0;
+    // Rectangles may be anything: measures are taken in 64 bits and clamped.
+    const int nRectWidth = ClampCoordinate(LONGLONG(rect.right) - rect.left);
+    const int nRectHeight = ClampCoordinate(LONGLONG(rect.bottom) - rect.top);
     if ((m_uFormat & DT_WORDBREAK) && !bSingleLine)
-        Wrap(rect.right - rect.left);
+        Wrap(nRectWidth);
     int nMaxWidth = 0;
     for (tagLINE& line : m_vecLines) {
         line.nWidth = Measure(line.text);
         nMaxWidth = std::max(nMaxWidth, line.nWidth);
     }
-    const int nTextHeight = nLineHeight * static_cast<int>(m_vecLines.size());
+    const int nTextHeight = ClampCoordinate(LONGLONG(nLineHeight) * static_cast<LONGLONG>(m_vecLines.size()));
 
     int yTop = rect.top;
     if (bSingleLine && (m_uFormat & DT_VCENTER))
-        yTop = rect.top + (rect.bottom - rect.top - nTextHeight) / 2;
+        yTop = ClampCoordinate(rect.top + (LONGLONG(nRectHeight) - nTextHeight) / 2);
     else if (bSingleLine && (m_uFormat & DT_BOTTOM))
-        yTop = rect.bottom - nTextHeight;
+        yTop = ClampCoordinate(LONGLONG(rect.bottom) - nTextHeight);
 
     if (m_uFormat & DT_CALCRECT) {
-        rect.right = rect.left + nMaxWidth;
-        rect.bottom = rect.top + nTextHeight;
+        rect.right = ClampCoordinate(LONGLONG(rect.left) + nMaxWidth);
+        rect.bottom = ClampCoordinate(LONGLONG(rect.top) + nTextHeight);
         return nTextHeight;
     }
     const RECT* pClip = (m_uFormat & DT_NOCLIP) ? nullptr : &rect;
-    int y = yTop;
+    LONGLONG llY = yTop;
     for (const tagLINE& line : m_vecLines) {
-        int x = rect.left;
+        LONGLONG llX = rect.left;
         if (m_uFormat & DT_CENTER)
-            x = rect.left + (rect.right - rect.left - line.nWidth) / 2;
+            llX = rect.left + (LONGLONG(nRectWidth) - line.nWidth) / 2;
         else if (m_uFormat & DT_RIGHT)
-            x = rect.right - line.nWidth;
-        DrawLine(line, x, y, pClip);
-        y += nLineHeight;
+            llX = LONGLONG(rect.right) - line.nWidth;
+        DrawLine(line, ClampCoordinate(llX), ClampCoordinate(llY), pClip);
+        llY += nLineHeight;
     }
     if (bSingleLine && (m_uFormat & (DT_VCENTER | DT_BOTTOM)))
-        return yTop + nTextHeight - rect.top;
+        return ClampCoordinate(LONGLONG(yTop) + nTextHeight - rect.top);
     return nTextHeight;
 }
 

@@ -75,20 +75,22 @@ void CTextPainter::BlendGlyph(const tagGLYPH& glyph, int xPen, int yBaseline, co
 int CTextPainter::Draw(int x, int y, const std::u32string& text, const INT* pAdvances, const RECT* pClip,
                        bool bFillCell)
 {
-    int nWidth = 0;
+    // Widths are summed in 64 bits: caller-given advances may be anything.
+    LONGLONG llWidth = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        nWidth += pAdvances ? pAdvances[i] : m_font.Advance(text[i]);
+        llWidth += pAdvances ? pAdvances[i] : m_font.Advance(text[i]);
+    const int nWidth = ClampCoordinate(llWidth);
     const TEXTMETRICA& metrics = m_font.Metrics();
     const POINT origin = m_dc.LogicalToBitmap(POINT{x, y});
     const RECT rcLimit = Limit(pClip);
     if (bFillCell)
-        FillBitmapRect(RECT{origin.x, origin.y, origin.x + nWidth, origin.y + metrics.tmHeight}, rcLimit,
-                       ColorToPixel(m_dc.State().crBk));
-    int xPen = origin.x;
+        FillBitmapRect(RECT{origin.x, origin.y, ClampCoordinate(LONGLONG(origin.x) + nWidth), origin.y + metrics.tmHeight},
+                       rcLimit, ColorToPixel(m_dc.State().crBk));
+    LONGLONG llPen = origin.x;
     const int yBaseline = origin.y + metrics.tmAscent;
     for (size_t i = 0; i < text.size(); ++i) {
-        BlendGlyph(m_font.Glyph(text[i]), xPen, yBaseline, rcLimit);
-        xPen += pAdvances ? pAdvances[i] : m_font.Advance(text[i]);
+        BlendGlyph(m_font.Glyph(text[i]), ClampCoordinate(llPen), yBaseline, rcLimit);
+        llPen += pAdvances ? pAdvances[i] : m_font.Advance(text[i]);
     }
     if (metrics.tmUnderlined)
         DrawLine(x, y, nWidth, m_font.UnderlineRow(), pClip);
@@ -99,8 +101,9 @@ int CTextPainter::Draw(int x, int y, const std::u32string& text, const INT* pAdv
 
 void CTextPainter::DrawLine(int x, int y, int nWidth, int nRow, const RECT* pClip)
 {
-    const POINT origin = m_dc.LogicalToBitmap(POINT{x, y + nRow});
-    FillBitmapRect(RECT{origin.x, origin.y, origin.x + nWidth, origin.y + m_font.LineThickness()}, Limit(pClip),
+    const POINT origin = m_dc.LogicalToBitmap(POINT{x, ClampCoordinate(LONGLONG(y) + nRow)});
+    FillBitmapRect(RECT{origin.x, origin.y, ClampCoordinate(LONGLONG(origin.x) + nWidth), origin.y + m_font.LineThickness()},
+                   Limit(pClip),
                    ColorToPixel(m_dc.State().crText));
 }
 

@@ -167,3 +167,18 @@ TEST(GdiSurface, SurfaceDcDrawsAtItsOriginInsideItsClip)
     EXPECT_EQ(platform::gdi::CreateSurfaceDC(hDevice, POINT{0, 0}, nullptr), nullptr);
     DeleteObject(hDevice);
 }
+
+TEST(GdiRegions, FrameRgnPaintsTheBorderOfAnyShape)
+{
+    CBitmapCanvas canvas(6, 5);
+    HRGN hL = CreateRectRgn(0, 0, 2, 5);
+    HRGN hFoot = CreateRectRgn(0, 3, 6, 5);
+    HRGN hShape = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(hShape, hL, hFoot, RGN_OR);
+    HBRUSH hBrush = CreateSolidBrush(INK);
+    EXPECT_TRUE(FrameRgn(canvas.DC(), hShape, hBrush, 1, 1));
+    EXPECT_EQ(canvas.Picture(INK), "##....|##....|##....|#.####|######");
+    DeleteObject(hBrush);
+    for (HRGN h : {hL, hFoot, hShape})
+        DeleteObject(h);
+}

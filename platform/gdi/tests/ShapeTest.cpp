@@ -1,5 +1,6 @@
 #include "GdiFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 using gdi_test::CBitmapCanvas;
@@ -129,4 +130,29 @@ TEST(GdiShapes, BinaryRasterOperationsApplyToPenAndBrush)
     SetROP2(canvas.DC(), R2_NOP);
     LineTo(canvas.DC(), 0, 0);
     EXPECT_EQ(canvas.At(1, 0), RGB(0xF0, 0x0F, 0x00));
+}
+
+TEST(GdiShapes, WidePenEllipsesAreRingsOfThePensWidth)
+{
+    for (int nWidth : {2, 4, 7}) {
+        CBitmapCanvas canvas(48, 48);
+        HPEN hPen = CreatePen(PS_SOLID, nWidth, PEN);
+        HGDIOBJ hOld = SelectObject(canvas.DC(), hPen);
+        SelectObject(canvas.DC(), GetStockObject(NULL_BRUSH));
+        Ellipse(canvas.DC(), 8, 8, 40, 40);
+        SelectObject(canvas.DC(), hOld);
+        DeleteObject(hPen);
+        // Through the centre, each side of the ring is as thick as the pen,
+        // horizontally and vertically alike.
+        const std::string row = canvas.Picture(PEN, 0, 24, 48, 25);
+        std::string column = canvas.Picture(PEN, 24, 0, 25, 48);
+        column.erase(std::remove(column.begin(), column.end(), '|'), column.end());
+        const auto thickness = [](const std::string& line) {
+            const size_t first = line.find('#');
+            return first == std::string::npos ? 0 : static_cast<int>(line.find('.', first) - first);
+        };
+        EXPECT_EQ(thickness(row), nWidth) << nWidth;
+        EXPECT_EQ(thickness(column), nWidth) << nWidth;
+        EXPECT_EQ(std::count(row.begin(), row.end(), '#'), 2 * nWidth) << nWidth;
+    }
 }
