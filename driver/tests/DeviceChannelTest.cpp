@@ -311,7 +311,7 @@ TEST(DeviceOpenTest, UnknownDevicesAndPathsAreRefused)
         {"\\\\.\\ice.vxd", ERROR_FILE_NOT_FOUND},       // the card answers the NT name only
         {"\\\\.\\NoSuchDevice", ERROR_FILE_NOT_FOUND},
         {"\\\\.\\..\\etc", ERROR_FILE_NOT_FOUND},
-        {"C:\\file.txt", ERROR_NOT_SUPPORTED},
+        {"C:\\no-such-folder\\file.txt", ERROR_PATH_NOT_FOUND}, // an ordinary file name
     };
     for (const tagCASE& c : cases) {
         SCOPED_TRACE(c.pszPath);

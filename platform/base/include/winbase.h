@@ -5,6 +5,7 @@
 #include "windef.h"
 #include "winerror.h"
 #include "winnt.h"
+#include "fileapi.h"
 
 extern "C" {
 

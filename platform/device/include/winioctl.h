@@ -9,6 +9,7 @@
 #include "windef.h"
 #include "winerror.h"
 #include "winnt.h"
+#include "fileapi.h"
 
 // --- Request codes ---
 #define CTL_CODE(DeviceType, Function, Method, Access) \
@@ -29,33 +30,13 @@
 
 #define FILE_DEVICE_UNKNOWN 0x00000022
 
-// --- CreateFileA arguments ---
-#ifndef FILE_SHARE_READ
-#define FILE_SHARE_READ 0x00000001
-#define FILE_SHARE_WRITE 0x00000002
-#define FILE_SHARE_DELETE 0x00000004
-#endif
-#ifndef CREATE_NEW
-#define CREATE_NEW 1
-#define CREATE_ALWAYS 2
-#define OPEN_EXISTING 3
-#define OPEN_ALWAYS 4
-#define TRUNCATE_EXISTING 5
-#endif
-#ifndef FILE_ATTRIBUTE_NORMAL
-#define FILE_ATTRIBUTE_NORMAL 0x00000080
-#endif
-#ifndef FILE_FLAG_OVERLAPPED
-#define FILE_FLAG_OVERLAPPED 0x40000000
-#endif
-
-typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
+// CreateFileA arguments and OVERLAPPED are in fileapi.h.
 
 extern "C" {
 
-// Opens "\\.\NAME" (either separator). Only device names exist here: any
-// other path fails with ERROR_NOT_SUPPORTED, an unknown device with
-// ERROR_FILE_NOT_FOUND. Returns INVALID_HANDLE_VALUE on failure.
+// Opens "\\.\NAME" (either separator) as a device, an unknown device failing
+// with ERROR_FILE_NOT_FOUND; any other name opens a host file (fileapi.h).
+// Returns INVALID_HANDLE_VALUE on failure.
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);

@@ -107,10 +107,9 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         return INVALID_HANDLE_VALUE;
     }
     const std::string name = DeviceNameOf(lpFileName);
-    if (name.empty()) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return INVALID_HANDLE_VALUE;
-    }
+    if (name.empty())
+        return platform::files::OpenHostFile(lpFileName, dwDesiredAccess, dwCreationDisposition,
+                                             dwFlagsAndAttributes);
     if (!IsPlainDeviceName(name.c_str()) || (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED)) {
         SetLastError(IsPlainDeviceName(name.c_str()) ? ERROR_NOT_SUPPORTED : ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

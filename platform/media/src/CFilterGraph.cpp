@@ -5,6 +5,7 @@
 
 #include <MediaText.h>
 #include <platform/CComObject.h>
+#include <fileapi.h>
 #include <platform/com.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace {
 
@@ -154,14 +154,6 @@ bool TakesAnyOf(const tagREGISTERED_FILTER& filter, const std::vector<std::pair<
         }
     }
     return false;
-}
-
-typedef BOOL(WINAPI* PFN_WRITE_FILE)(HANDLE, LPCVOID, DWORD, LPDWORD, void*);
-
-// The platform's WriteFile, from whichever area of this process offers it.
-PFN_WRITE_FILE FindWriteFile()
-{
-    return reinterpret_cast<PFN_WRITE_FILE>(dlsym(RTLD_DEFAULT, "WriteFile"));
 }
 
 } // namespace
@@ -500,8 +492,6 @@ STDMETHODIMP CFilterGraph::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR)
 STDMETHODIMP CFilterGraph::SetLogFile(DWORD_PTR hFile)
 {
     CAutoLock lock(&m_csGraph);
-    if (hFile != 0 && !FindWriteFile())
-        return E_NOTIMPL; // no file handles in this process to write to
     m_hLogFile = hFile;
     return S_OK;
 }
@@ -732,9 +722,6 @@ void CFilterGraph::Log(const char* format, ...)
 {
     if (m_hLogFile == 0)
         return;
-    const PFN_WRITE_FILE writeFile = FindWriteFile();
-    if (!writeFile)
-        return;
     char line[512];
     va_list arguments;
     va_start(arguments, format);
@@ -746,5 +733,5 @@ void CFilterGraph::Log(const char* format, ...)
     line[length++] = '\r';
     line[length++] = '\n';
     DWORD written = 0;
-    writeFile(reinterpret_cast<HANDLE>(m_hLogFile), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(reinterpret_cast<HANDLE>(m_hLogFile), line, static_cast<DWORD>(length), &written, nullptr);
 }

@@ -1,23 +1,12 @@
-// The graph's log goes through the platform's WriteFile. No area of this
-// tree offers file handles yet, so this test program supplies WriteFile
-// itself, over a POSIX descriptor carried in the handle value.
+// The graph's log: a readable line per operation, written to the file
+// handle the application passes, and nothing once the handle is cleared.
 #include "WavTestFiles.h"
 
 #include <dshow.h>
+#include <winbase.h>
 #include <vantor_test/ScratchEnvironment.h>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-extern "C" __attribute__((visibility("default"))) BOOL WriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
-                                                                 void*)
-{
-    const ssize_t result = write(static_cast<int>(reinterpret_cast<intptr_t>(file)), data, size);
-    *written = result < 0 ? 0 : static_cast<DWORD>(result);
-    return result == static_cast<ssize_t>(size);
-}
 
 namespace {
 
@@ -29,14 +18,14 @@ TEST(GraphLog, RecordsWhatTheGraphDoesAndStopsWhenCleared)
     const std::string folder = vantor_test::MakeScratchSubfolder("graph-log");
     const std::string input = folder + "/in.wav";
     WriteFile(input, Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", std::string(400, '\x01'))));
-    const int log = open((folder + "/graph.log").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    ASSERT_GE(log, 0);
+    HANDLE log = platform::files::OpenHostFile((folder + "/graph.log").c_str(), GENERIC_WRITE, CREATE_ALWAYS, 0);
+    ASSERT_NE(log, INVALID_HANDLE_VALUE);
 
     IGraphBuilder* graph = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                reinterpret_cast<void**>(&graph)),
               S_OK);
-    ASSERT_EQ(graph->SetLogFile(static_cast<DWORD_PTR>(log)), S_OK);
+    ASSERT_EQ(graph->SetLogFile(reinterpret_cast<DWORD_PTR>(log)), S_OK);
     IBaseFilter* source = nullptr;
     ASSERT_EQ(graph->AddSourceFilter(std::u16string(input.begin(), input.end()).c_str(), u"Source", &source), S_OK);
     IBaseFilter* writer = nullptr;
@@ -50,7 +39,7 @@ TEST(GraphLog, RecordsWhatTheGraphDoesAndStopsWhenCleared)
     ASSERT_EQ(graph->Connect(out, in), S_OK);
     ASSERT_EQ(graph->SetLogFile(0), S_OK);
     graph->Disconnect(in); // after the log was cleared: not recorded
-    close(log);
+    CloseHandle(log);
 
     const std::string text = ReadFile(folder + "/graph.log");
     for (const char* line : {"AddFilter \"Source\": 0x00000000\r\n", "AddFilter \"Writer\": 0x00000000\r\n",
