@@ -7,6 +7,8 @@
 
 #include <platform/gdi_surface.h>
 
+#include <functional>
+
 namespace platform::user {
 
 namespace {
@@ -152,13 +154,19 @@ std::optional<MSG> CPaintScheduler::Take(DWORD threadId, HWND filter)
         msg.time = GetTickCount();
         return msg;
     };
-    if (auto msg = offer(manager.Desktop()))
-        return msg;
-    for (auto& window : manager.AllWindows()) {
-        if (auto msg = offer(*window))
+    // Parents before their children, walking the tree in place.
+    std::function<std::optional<MSG>(const CWindow&)> walk = [&](const CWindow& window) -> std::optional<MSG> {
+        if (auto msg = offer(window))
             return msg;
-    }
-    return std::nullopt;
+        for (const CWindow* child : window.m_apChildren) {
+            if (!child->IsAlive() || !(child->m_dwStyle & WS_VISIBLE))
+                continue;   // hidden windows have nothing to paint
+            if (auto msg = walk(*child))
+                return msg;
+        }
+        return std::nullopt;
+    };
+    return walk(manager.Desktop());
 }
 
 LRESULT CPaintScheduler::DispatchPaint(CWindow& window)

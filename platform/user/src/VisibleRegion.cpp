@@ -26,6 +26,15 @@ bool Covers(const CWindow& sibling)
         && !(sibling.m_dwExStyle & WS_EX_TRANSPARENT);
 }
 
+// Cuts `rect` out of the region when it overlaps the region's bounding box;
+// most siblings of a control lie elsewhere and cost nothing this way.
+void SubtractIfOverlapping(HRGN region, const RECT& box, const RECT& rect)
+{
+    RECT overlap{};
+    if (IntersectRect(&overlap, &box, &rect))
+        Subtract(region, rect);
+}
+
 } // namespace
 
 HRGN ComputeVisibleRegion(const CWindow& window, ERegionArea area, bool clipChildren, HWND lockedWindow)
@@ -48,17 +57,21 @@ HRGN ComputeVisibleRegion(const CWindow& window, ERegionArea area, bool clipChil
             break;
         if (!parent->IsDesktop())
             Intersect(region, parent->ClientRectOnScreen());
+        RECT box{};
+        if (GetRgnBox(region, &box) == NULLREGION)
+            return region;
         for (const CWindow* sibling : parent->m_apChildren) {
             if (sibling == step)
                 break;
             if (Covers(*sibling))
-                Subtract(region, sibling->WindowRectOnScreen());
+                SubtractIfOverlapping(region, box, sibling->WindowRectOnScreen());
         }
     }
-    if (clipChildren) {
+    RECT box{};
+    if (clipChildren && GetRgnBox(region, &box) != NULLREGION) {
         for (const CWindow* child : window.m_apChildren) {
             if (Covers(*child))
-                Subtract(region, child->WindowRectOnScreen());
+                SubtractIfOverlapping(region, box, child->WindowRectOnScreen());
         }
     }
     return region;
