@@ -148,3 +148,28 @@ TEST_F(Paint, GetDCDrawsAtTheClientOriginAndReleases)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Paint, DisplayModeChangesReachEveryTopLevelWindow)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 300, 300});
+    platform::desktop::SetDisplayMode(800, 600, 16);
+    platform::ui::RunUntilIdle();
+    const CRecorded* change = Recorder().Last(window, WM_DISPLAYCHANGE);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->m_wParam, 16u);
+    EXPECT_EQ(change->m_lParam, MAKELPARAM(800, 600));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT button{};
+    ASSERT_TRUE(platform::ui::TaskButtonRect(window, button));
+    EXPECT_GE(button.top, work.bottom);   // the task bar followed to the new bottom
+    EXPECT_LT(button.bottom, 600);
+    EXPECT_EQ(platform::ui::PixelAt(POINT{700, 50}), GetSysColor(COLOR_DESKTOP));   // the new frame buffer is painted
+    platform::desktop::SetDisplayMode(1024, 768, 32);
+    platform::ui::RunUntilIdle();
+}
+
+} // namespace
