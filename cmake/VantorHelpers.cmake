@@ -129,7 +129,7 @@ static const unsigned char g_versionResource[] = {
 endfunction()
 
 # vantor_resources(<target> SCRIPT <file.rsrc> [DEPENDS <files...>])
-# Compiles a resource script (string tables, menus, accelerators, bitmaps,
+# Compiles a resource script (string tables, menus, dialogs, accelerators, bitmaps,
 # icons, cursors; see tools/vantor-rc) into <target>'s ".vantor.rsrc" ELF
 # section, where LoadStringA, LoadMenuA, FindResourceA... find them by the
 # module's instance handle. DEPENDS lists the image files the script names.

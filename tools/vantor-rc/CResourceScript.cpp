@@ -1,11 +1,15 @@
 #include "CResourceScript.h"
 
+#include "ByteOutput.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 
 namespace vantor_rc {
 
@@ -19,25 +23,6 @@ constexpr uint16_t TYPE_STRING = 6;
 constexpr uint16_t TYPE_ACCELERATOR = 9;
 constexpr uint16_t TYPE_GROUP_CURSOR = 12;
 constexpr uint16_t TYPE_GROUP_ICON = 14;
-
-void PutWord(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutDword(std::vector<uint8_t>& out, uint32_t value)
-{
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-
-void PutText(std::vector<uint8_t>& out, const std::u16string& text)
-{
-    for (char16_t unit : text)
-        PutWord(out, unit);
-    PutWord(out, 0);
-}
 
 uint32_t ReadLe(const std::vector<uint8_t>& bytes, size_t offset, size_t count)
 {
@@ -105,6 +90,7 @@ bool Utf8ToUtf16(const std::string& text, std::u16string& out)
 void CResourceScript::Tokenize(const std::string& text)
 {
     m_tokens.clear();
+    m_defines.clear();
     int line = 1;
     size_t i = 0;
     auto push = [&](CToken::EKind kind, std::string value = {}, long number = 0) {
@@ -123,6 +109,32 @@ void CResourceScript::Tokenize(const std::string& text)
         } else if (c == ',') {
             push(CToken::Comma);
             ++i;
+        } else if (c == '|') {
+            push(CToken::Bar);
+            ++i;
+        } else if (c == '#') {
+            // "#define NAME NUMBER": NAME stands for the number from here on.
+            size_t end = text.find('\n', i);
+            std::istringstream directive(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            std::string keyword;
+            std::string name;
+            std::string value;
+            std::string rest;
+            directive >> keyword >> name >> value >> rest;
+            size_t used = 0;
+            long number = 0;
+            try {
+                number = std::stol(value, &used, 0);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (keyword != "#define" || name.empty() || value.empty() || used != value.size() || !rest.empty()) {
+                push(CToken::End, "expected #define NAME NUMBER");
+                return;
+            }
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+            m_defines[name] = number;
+            i = end == std::string::npos ? text.size() : end;
         } else if (c == '{') {
             push(CToken::Open);
             ++i;
@@ -157,7 +169,13 @@ void CResourceScript::Tokenize(const std::string& text)
             push(CToken::Text, value);
         } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
             size_t used = 0;
-            const long number = std::stol(text.substr(i), &used, 0);
+            long number = 0;
+            try {
+                number = std::stol(text.substr(i), &used, 0);
+            } catch (const std::out_of_range&) {
+                push(CToken::End, "number out of range");
+                return;
+            }
             push(CToken::Number, text.substr(i, used), number);
             i += used;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -171,6 +189,8 @@ void CResourceScript::Tokenize(const std::string& text)
                 push(CToken::Open);
             else if (upper == "END")
                 push(CToken::Close);
+            else if (auto defined = m_defines.find(upper); defined != m_defines.end())
+                push(CToken::Number, word, defined->second);
             else
                 push(CToken::Word, upper);
             i = end;
@@ -184,8 +204,10 @@ void CResourceScript::Tokenize(const std::string& text)
 
 bool CResourceScript::Fail(const std::string& what)
 {
+    // A fault the tokenizer stopped at explains itself better than what was expected there.
+    const std::string& reason = Peek().m_kind == CToken::End && !Peek().m_strText.empty() ? Peek().m_strText : what;
     if (m_strError.empty())
-        m_strError = m_strScriptPath + ":" + std::to_string(Peek().m_nLine) + ": " + what;
+        m_strError = m_strScriptPath + ":" + std::to_string(Peek().m_nLine) + ": " + reason;
     return false;
 }
 
@@ -502,6 +524,8 @@ bool CResourceScript::Parse(const std::string& text, const std::string& scriptPa
         }
         if (type.m_strText == "MENU")
             ok = ParseMenu(resource);
+        else if (type.m_strText == "DIALOG" || type.m_strText == "DIALOGEX")
+            ok = ParseDialog(resource, type.m_strText == "DIALOGEX");
         else if (type.m_strText == "ACCELERATORS")
             ok = ParseAccelerators(resource);
         else if (type.m_strText == "BITMAP")
@@ -515,6 +539,8 @@ bool CResourceScript::Parse(const std::string& text, const std::string& scriptPa
         if (ok)
             m_resources.push_back(std::move(resource));
     }
+    if (ok && !Peek().m_strText.empty())
+        ok = Fail("");   // the tokenizer stopped at a fault after the last resource
     if (!ok || !m_strError.empty()) {
         error = m_strError.empty() ? scriptPath + ": bad script" : m_strError;
         return false;
