@@ -29,8 +29,13 @@ run_suite() {
 }
 
 mkdir -p build build-asan
-run_suite normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite sanitizers build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
+# No debug information in the normal build (at -O2: g++ 12 gives false
+# -Wrestrict alarms at -O3) and only line tables in the sanitizer build:
+# stack traces keep their lines, and compiling costs less.
+run_suite normal build -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+run_suite sanitizers build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
 
 if [ $status -eq 0 ]; then echo "test.sh: both builds passed"; else echo "test.sh: FAILED"; fi
 exit $status
