@@ -43,27 +43,35 @@ uint64_t NowMicroseconds()
     return state.isVirtual ? state.virtualNow : RealNow(state);
 }
 
-void UseVirtual(uint64_t startMicroseconds)
+// Every change of the clock bumps the generation and wakes the waiters.
+template <typename Change>
+void ChangeClock(Change change)
 {
     ClockState& state = State();
     {
         std::lock_guard lock(state.mutex);
-        state.isVirtual = true;
-        state.virtualNow = startMicroseconds;
+        if (!change(state))
+            return;
         ++state.generation;
     }
     state.changed.notify_all();
 }
 
+void UseVirtual(uint64_t startMicroseconds)
+{
+    ChangeClock([&](ClockState& state) {
+        state.isVirtual = true;
+        state.virtualNow = startMicroseconds;
+        return true;
+    });
+}
+
 void UseReal()
 {
-    ClockState& state = State();
-    {
-        std::lock_guard lock(state.mutex);
+    ChangeClock([](ClockState& state) {
         state.isVirtual = false;
-        ++state.generation;
-    }
-    state.changed.notify_all();
+        return true;
+    });
 }
 
 bool IsVirtual()
@@ -75,15 +83,12 @@ bool IsVirtual()
 
 void Advance(uint64_t microseconds)
 {
-    ClockState& state = State();
-    {
-        std::lock_guard lock(state.mutex);
+    ChangeClock([&](ClockState& state) {
         if (!state.isVirtual)
-            return;
+            return false;
         state.virtualNow += microseconds;
-        ++state.generation;
-    }
-    state.changed.notify_all();
+        return true;
+    });
 }
 
 uint64_t Generation()

@@ -11,13 +11,6 @@ using namespace platform::user;
 
 namespace {
 
-constexpr WORD RESOURCE_CURSOR = 1;
-constexpr WORD RESOURCE_ICON = 3;
-constexpr WORD RESOURCE_MENU = 4;
-constexpr WORD RESOURCE_ACCELERATOR = 9;
-constexpr WORD RESOURCE_GROUP_CURSOR = 12;
-constexpr WORD RESOURCE_GROUP_ICON = 14;
-
 struct CAcceleratorTables {
     std::mutex m_mutex;
     std::unordered_map<uintptr_t, std::vector<ACCEL>> m_tables;
@@ -63,13 +56,13 @@ namespace platform::user {
 HICON LoadIconResource(HINSTANCE instance, LPCSTR name, bool cursor)
 {
     CResourceCatalog& catalog = CResourceCatalog::Instance();
-    const CResourceEntry* group = catalog.Find(instance, MAKEINTRESOURCEA(cursor ? RESOURCE_GROUP_CURSOR : RESOURCE_GROUP_ICON),
+    const CResourceEntry* group = catalog.Find(instance, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON,
                                                name, 0, false);
     if (!group)
         return nullptr;
     const WORD image = BestImageInGroup(group->m_pData, group->m_nSize, cursor, GetSystemMetrics(SM_CXICON));
     const CResourceEntry* entry =
-        image ? catalog.Find(instance, MAKEINTRESOURCEA(cursor ? RESOURCE_CURSOR : RESOURCE_ICON), MAKEINTRESOURCEA(image), 0, false)
+        image ? catalog.Find(instance, cursor ? RT_CURSOR : RT_ICON, MAKEINTRESOURCEA(image), 0, false)
               : nullptr;
     HICON icon = entry ? IconFromImage(entry->m_pData, entry->m_nSize, cursor) : nullptr;
     if (!icon)
@@ -83,7 +76,7 @@ extern "C" {
 
 HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name)
 {
-    const CResourceEntry* entry = CResourceCatalog::Instance().Find(instance, MAKEINTRESOURCEA(RESOURCE_MENU), name, 0, false);
+    const CResourceEntry* entry = CResourceCatalog::Instance().Find(instance, RT_MENU, name, 0, false);
     if (!entry)
         return nullptr;
     HMENU menu = MenuFromTemplate(entry->m_pData, entry->m_nSize);
@@ -105,7 +98,7 @@ HMENU WINAPI LoadMenuIndirectA(const void* menuTemplate)
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name)
 {
     const CResourceEntry* entry =
-        CResourceCatalog::Instance().Find(instance, MAKEINTRESOURCEA(RESOURCE_ACCELERATOR), name, 0, false);
+        CResourceCatalog::Instance().Find(instance, RT_ACCELERATOR, name, 0, false);
     if (!entry)
         return nullptr;
     std::vector<ACCEL> entries;
