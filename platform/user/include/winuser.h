@@ -422,8 +422,24 @@ typedef struct tagACCEL {
 // TrackMouseEvent
 #define TME_HOVER 0x00000001
 #define TME_LEAVE 0x00000002
+#define TME_NONCLIENT 0x00000010
+#define TME_QUERY 0x40000000
 #define TME_CANCEL 0x80000000
 #define HOVER_DEFAULT 0xFFFFFFFF
+// WM_SIZING: the edge or corner being dragged
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
+// MapVirtualKeyA
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
 
 // --- Styles ---
 
@@ -833,6 +849,9 @@ int WINAPI ShowCursor(BOOL show);
 UINT WINAPI GetDoubleClickTime();
 BOOL WINAPI SetDoubleClickTime(UINT milliseconds);
 BOOL WINAPI MessageBeep(UINT type);
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
+UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType);
+BOOL WINAPI DragDetect(HWND window, POINT start);
 
 // --- Timers ---
 
@@ -1208,6 +1227,12 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 #define SPI_GETWORKAREA 0x0030
 #define SPI_GETNONCLIENTMETRICS 0x0029
+#define SPI_GETMOUSEHOVERWIDTH 0x0062
+#define SPI_SETMOUSEHOVERWIDTH 0x0063
+#define SPI_GETMOUSEHOVERHEIGHT 0x0064
+#define SPI_SETMOUSEHOVERHEIGHT 0x0065
+#define SPI_GETMOUSEHOVERTIME 0x0066
+#define SPI_SETMOUSEHOVERTIME 0x0067
 
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);

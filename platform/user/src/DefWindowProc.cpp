@@ -58,8 +58,16 @@ LRESULT SystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
         ShowWindow(handle, SW_RESTORE);
         return 0;
     case SC_MOVE:
-        TrackWindowMove(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        TrackSizeMove(window, 0, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case SC_SIZE: {
+        // The low bits name the WMSZ_* edge of a mouse drag; 0 (sizing with
+        // the keyboard from the system menu) is not offered.
+        const UINT edge = static_cast<UINT>(command & 0x000F);
+        if (edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT)
+            TrackSizeMove(window, edge, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
     case SC_MOUSEMENU:
     case SC_KEYMENU:
         ShowSystemMenu(window);
@@ -79,6 +87,18 @@ LRESULT NonClientButtonDown(CWindow& window, WPARAM hit, LPARAM lParam)
         return 0;
     case HTSYSMENU:
         CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+        return 0;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        // The hit codes run in the same order as the WMSZ_* edges.
+        if (!window.m_bMinimized && !(window.m_dwStyle & WS_MAXIMIZE))
+            CMessagePump::Send(window, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), lParam);
         return 0;
     case HTCLOSE:
     case HTMINBUTTON:

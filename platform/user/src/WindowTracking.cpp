@@ -9,18 +9,11 @@
 
 namespace platform::user {
 
-namespace {
-
-enum class ETrackEnd { Released, Cancelled };
-
-// Holds the capture and reads the queue until the left button goes up.
-// Mouse messages go to `onMove` (screen points) instead of their windows;
-// everything else is dispatched as usual, so timers keep running.
-ETrackEnd TrackMouse(CWindow& window, const std::function<void(POINT)>& onMove, POINT& releasePoint)
+ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint)
 {
     const HWND handle = window.m_hWnd;
     SetCapture(handle);
-    ETrackEnd end = ETrackEnd::Cancelled;
+    ETrackEnd end = ETrackEnd::CaptureLost;
     for (;;) {
         if (GetCapture() != handle || !IsWindow(handle))
             break;
@@ -28,6 +21,7 @@ ETrackEnd TrackMouse(CWindow& window, const std::function<void(POINT)>& onMove, 
         CMessagePump::Get(msg, nullptr, 0, 0);
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
+            end = ETrackEnd::Cancelled;
             break;
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
@@ -36,11 +30,17 @@ ETrackEnd TrackMouse(CWindow& window, const std::function<void(POINT)>& onMove, 
             break;
         }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-            onMove(msg.pt);
-            continue;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            if (onMove(msg.pt))
+                continue;
+            releasePoint = msg.pt;
+            end = ETrackEnd::Stopped;
             break;
+        }
+        // Without a focus window the key arrives as a system key.
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) {
+            end = ETrackEnd::Cancelled;
+            break;
+        }
         if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
             continue;
         TranslateMessage(&msg);
@@ -51,32 +51,11 @@ ETrackEnd TrackMouse(CWindow& window, const std::function<void(POINT)>& onMove, 
     return end;
 }
 
-} // namespace
-
-void TrackWindowMove(CWindow& window, POINT start)
-{
-    const HWND handle = window.m_hWnd;
-    const RECT startRect = window.m_rcWindow;
-    CMessagePump::Send(window, WM_ENTERSIZEMOVE, 0, 0);
-    POINT release{};
-    auto moveTo = [&](POINT point) {
-        if (IsWindow(handle))
-            SetWindowPos(handle, nullptr, startRect.left + point.x - start.x, startRect.top + point.y - start.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    if (TrackMouse(window, moveTo, release) == ETrackEnd::Released)
-        moveTo(release);
-    else if (IsWindow(handle))
-        SetWindowPos(handle, nullptr, startRect.left, startRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (IsWindow(handle))
-        CMessagePump::Send(window, WM_EXITSIZEMOVE, 0, 0);
-}
-
 bool TrackCaptionBox(CWindow& window, int hit, POINT)
 {
     const HWND handle = window.m_hWnd;
     POINT release{};
-    if (TrackMouse(window, [](POINT) {}, release) != ETrackEnd::Released || !IsWindow(handle))
+    if (TrackMouse(window, [](POINT) { return true; }, release) != ETrackEnd::Released || !IsWindow(handle))
         return false;
     return SendMessageA(handle, WM_NCHITTEST, 0, MAKELPARAM(release.x, release.y)) == hit;
 }

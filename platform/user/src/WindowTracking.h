@@ -3,11 +3,29 @@
 
 #include "CWindow.h"
 
+#include <functional>
+
 namespace platform::user {
 
-// Moves the window with the mouse until the button is let go (Escape puts
-// it back). `start` is the screen point where the drag began.
-void TrackWindowMove(CWindow& window, POINT start);
+enum class ETrackEnd {
+    Released,      // the left button went up
+    Stopped,       // the move handler asked to stop
+    Cancelled,     // Escape, or the application is quitting
+    CaptureLost,   // another window took the capture, or the window went away
+};
+
+// Holds the capture and reads the queue until the left button goes up.
+// Mouse moves go to `onMove` (screen points) instead of their windows, and
+// tracking stops when it answers false; other mouse messages are swallowed,
+// everything else is dispatched as usual, so timers and painting go on.
+// `releasePoint` is where the button went up or tracking stopped.
+ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint);
+
+// The modal move and size loop behind SC_MOVE and SC_SIZE: follows the mouse
+// from `start` (a screen point) until the button is let go. `edge` is 0 to
+// move the window, else the WMSZ_* edge or corner that is dragged. Escape
+// puts the window back; losing the capture leaves it where it is.
+void TrackSizeMove(CWindow& window, UINT edge, POINT start);
 // Follows the mouse after a press on a caption box; true when the button
 // was let go over the same box.
 bool TrackCaptionBox(CWindow& window, int hit, POINT start);
