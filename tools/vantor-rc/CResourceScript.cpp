@@ -2,6 +2,8 @@
 
 #include "ByteOutput.h"
 
+#include <platform/resource_format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,16 +15,9 @@
 
 namespace vantor_rc {
 
-namespace {
+namespace rsrc = platform::rsrc;
 
-constexpr uint16_t TYPE_CURSOR = 1;
-constexpr uint16_t TYPE_BITMAP = 2;
-constexpr uint16_t TYPE_ICON = 3;
-constexpr uint16_t TYPE_MENU = 4;
-constexpr uint16_t TYPE_STRING = 6;
-constexpr uint16_t TYPE_ACCELERATOR = 9;
-constexpr uint16_t TYPE_GROUP_CURSOR = 12;
-constexpr uint16_t TYPE_GROUP_ICON = 14;
+namespace {
 
 uint32_t ReadLe(const std::vector<uint8_t>& bytes, size_t offset, size_t count)
 {
@@ -317,7 +312,7 @@ bool CResourceScript::ParseMenuItems(std::vector<uint8_t>& out, int depth)
 
 bool CResourceScript::ParseMenu(CResource& resource)
 {
-    resource.m_nTypeId = TYPE_MENU;
+    resource.m_nTypeId = rsrc::TYPE_MENU;
     PutWord(resource.m_data, 0);   // version
     PutWord(resource.m_data, 0);   // header size
     return ParseMenuItems(resource.m_data, 0);
@@ -325,7 +320,7 @@ bool CResourceScript::ParseMenu(CResource& resource)
 
 bool CResourceScript::ParseAccelerators(CResource& resource)
 {
-    resource.m_nTypeId = TYPE_ACCELERATOR;
+    resource.m_nTypeId = rsrc::TYPE_ACCELERATOR;
     if (!Expect(CToken::Open, "BEGIN"))
         return false;
     std::vector<size_t> flagOffsets;
@@ -393,8 +388,8 @@ bool CResourceScript::ParseImageFile(CResource& resource, uint16_t type)
         return false;
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
         return Fail(file.m_strText + " is not a BMP file");
-    if (type == TYPE_BITMAP) {
-        resource.m_nTypeId = TYPE_BITMAP;
+    if (type == rsrc::TYPE_BITMAP) {
+        resource.m_nTypeId = rsrc::TYPE_BITMAP;
         resource.m_data.assign(bytes.begin() + 14, bytes.end());   // a packed DIB, as the platform keeps it
         return true;
     }
@@ -411,7 +406,7 @@ bool CResourceScript::ParseImageFile(CResource& resource, uint16_t type)
         return Fail(file.m_strText + ": icons need a 24- or 32-bit BMP up to 256 x 256");
     uint16_t hotspotX = 0;
     uint16_t hotspotY = 0;
-    if (type == TYPE_CURSOR) {
+    if (type == rsrc::TYPE_CURSOR) {
         CToken x;
         CToken y;
         if (!Expect(CToken::Number, "the hot spot's x", &x) || !Expect(CToken::Comma, "','")
@@ -421,7 +416,7 @@ bool CResourceScript::ParseImageFile(CResource& resource, uint16_t type)
         hotspotY = static_cast<uint16_t>(y.m_nNumber);
     }
     std::vector<uint8_t> image;
-    if (type == TYPE_CURSOR) {
+    if (type == rsrc::TYPE_CURSOR) {
         PutWord(image, hotspotX);
         PutWord(image, hotspotY);
     }
@@ -453,11 +448,11 @@ bool CResourceScript::ParseImageFile(CResource& resource, uint16_t type)
     single.m_nNameId = m_nNextImageId++;
     single.m_nLanguage = m_nLanguage;
     single.m_data = image;
-    resource.m_nTypeId = type == TYPE_ICON ? TYPE_GROUP_ICON : TYPE_GROUP_CURSOR;
+    resource.m_nTypeId = type == rsrc::TYPE_ICON ? rsrc::TYPE_GROUP_ICON : rsrc::TYPE_GROUP_CURSOR;
     PutWord(resource.m_data, 0);
-    PutWord(resource.m_data, type == TYPE_ICON ? 1 : 2);
+    PutWord(resource.m_data, type == rsrc::TYPE_ICON ? 1 : 2);
     PutWord(resource.m_data, 1);
-    if (type == TYPE_ICON) {
+    if (type == rsrc::TYPE_ICON) {
         resource.m_data.push_back(static_cast<uint8_t>(width == 256 ? 0 : width));
         resource.m_data.push_back(static_cast<uint8_t>(height == 256 ? 0 : height));
         resource.m_data.push_back(0);
@@ -529,11 +524,11 @@ bool CResourceScript::Parse(const std::string& text, const std::string& scriptPa
         else if (type.m_strText == "ACCELERATORS")
             ok = ParseAccelerators(resource);
         else if (type.m_strText == "BITMAP")
-            ok = ParseImageFile(resource, TYPE_BITMAP);
+            ok = ParseImageFile(resource, rsrc::TYPE_BITMAP);
         else if (type.m_strText == "ICON")
-            ok = ParseImageFile(resource, TYPE_ICON);
+            ok = ParseImageFile(resource, rsrc::TYPE_ICON);
         else if (type.m_strText == "CURSOR")
-            ok = ParseImageFile(resource, TYPE_CURSOR);
+            ok = ParseImageFile(resource, rsrc::TYPE_CURSOR);
         else
             ok = Fail("unknown resource type " + type.m_strText);
         if (ok)
@@ -554,7 +549,7 @@ bool CResourceScript::Parse(const std::string& text, const std::string& scriptPa
     }
     for (const auto& [key, block] : blocks) {
         CResource resource;
-        resource.m_nTypeId = TYPE_STRING;
+        resource.m_nTypeId = rsrc::TYPE_STRING;
         resource.m_nNameId = key.second;
         resource.m_nLanguage = key.first;
         for (const std::u16string& entry : block) {

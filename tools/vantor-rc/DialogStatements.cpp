@@ -3,6 +3,8 @@
 #include "CDialogTemplate.h"
 #include "CResourceScript.h"
 
+#include <winuser.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -10,12 +12,7 @@ namespace vantor_rc {
 
 namespace {
 
-constexpr uint16_t TYPE_DIALOG = 5;
-constexpr uint32_t CHILD_VISIBLE = 0x50000000;   // WS_CHILD | WS_VISIBLE, on every control
-constexpr uint32_t WS_CAPTION = 0x00C00000;
-constexpr uint32_t WS_GROUP = 0x00020000;
-constexpr uint32_t WS_TABSTOP = 0x00010000;
-constexpr uint32_t WS_BORDER = 0x00800000;
+constexpr uint32_t CHILD_VISIBLE = WS_CHILD | WS_VISIBLE;   // on every control
 
 // The short forms of controls and the class and style each stands for.
 struct CControlStatement {
@@ -26,20 +23,20 @@ struct CControlStatement {
 };
 
 constexpr CControlStatement CONTROL_STATEMENTS[] = {
-    {"LTEXT", 0x82, 0x00 | WS_GROUP, true},
-    {"CTEXT", 0x82, 0x01 | WS_GROUP, true},
-    {"RTEXT", 0x82, 0x02 | WS_GROUP, true},
-    {"PUSHBUTTON", 0x80, 0x00 | WS_TABSTOP, true},
-    {"DEFPUSHBUTTON", 0x80, 0x01 | WS_TABSTOP, true},
-    {"CHECKBOX", 0x80, 0x02 | WS_TABSTOP, true},
-    {"AUTOCHECKBOX", 0x80, 0x03 | WS_TABSTOP, true},
-    {"RADIOBUTTON", 0x80, 0x04 | WS_TABSTOP, true},
-    {"AUTORADIOBUTTON", 0x80, 0x09 | WS_TABSTOP, true},
-    {"GROUPBOX", 0x80, 0x07, true},
-    {"EDITTEXT", 0x81, 0x00 | WS_BORDER | WS_TABSTOP, false},
-    {"LISTBOX", 0x83, 0x01 | WS_BORDER, false},
-    {"SCROLLBAR", 0x84, 0x00, false},
-    {"COMBOBOX", 0x85, 0x01 | WS_TABSTOP, false},
+    {"LTEXT", CONTROL_CLASS_STATIC, SS_LEFT | WS_GROUP, true},
+    {"CTEXT", CONTROL_CLASS_STATIC, SS_CENTER | WS_GROUP, true},
+    {"RTEXT", CONTROL_CLASS_STATIC, SS_RIGHT | WS_GROUP, true},
+    {"PUSHBUTTON", CONTROL_CLASS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, true},
+    {"DEFPUSHBUTTON", CONTROL_CLASS_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, true},
+    {"CHECKBOX", CONTROL_CLASS_BUTTON, BS_CHECKBOX | WS_TABSTOP, true},
+    {"AUTOCHECKBOX", CONTROL_CLASS_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, true},
+    {"RADIOBUTTON", CONTROL_CLASS_BUTTON, BS_RADIOBUTTON | WS_TABSTOP, true},
+    {"AUTORADIOBUTTON", CONTROL_CLASS_BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP, true},
+    {"GROUPBOX", CONTROL_CLASS_BUTTON, BS_GROUPBOX, true},
+    {"EDITTEXT", CONTROL_CLASS_EDIT, ES_LEFT | WS_BORDER | WS_TABSTOP, false},
+    {"LISTBOX", CONTROL_CLASS_LISTBOX, LBS_NOTIFY | WS_BORDER, false},
+    {"SCROLLBAR", CONTROL_CLASS_SCROLLBAR, SBS_HORZ, false},
+    {"COMBOBOX", CONTROL_CLASS_COMBOBOX, CBS_SIMPLE | WS_TABSTOP, false},
 };
 
 } // namespace
@@ -166,10 +163,10 @@ bool CResourceScript::ParseDialogControl(CDialogTemplate& dialog)
 
 bool CResourceScript::ParseDialog(CResource& resource, bool extended)
 {
-    resource.m_nTypeId = TYPE_DIALOG;
+    resource.m_nTypeId = platform::rsrc::TYPE_DIALOG;
     CDialogTemplate dialog;
     dialog.m_bExtended = extended;
-    dialog.m_nStyle = 0x80880000;   // WS_POPUP | WS_BORDER | WS_SYSMENU unless STYLE says otherwise
+    dialog.m_nStyle = WS_POPUPWINDOW;   // unless STYLE says otherwise
     if (!ParseRect(dialog.m_rect))
         return false;
     long helpId = 0;

@@ -3,8 +3,10 @@
 #include "CResourceScript.h"
 #include "CResourceWriter.h"
 
+#include <platform/atomic_file.h>
+
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -28,20 +30,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string source = vantor_rc::SourceFor(vantor_rc::EncodeRecords(script.Resources()), "g_moduleResources");
-    // Written beside the target and renamed over it: whole or not at all.
-    const std::string temporary = std::string(argv[2]) + ".part";
-    {
-        std::ofstream output(temporary, std::ios::binary | std::ios::trunc);
-        output << source;
-        if (!output.flush()) {
-            std::fprintf(stderr, "vantor-rc: cannot write %s\n", argv[2]);
-            return 1;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, argv[2], failure);
-    if (failure) {
-        std::fprintf(stderr, "vantor-rc: cannot write %s: %s\n", argv[2], failure.message().c_str());
+    if (const int failure = platform::files::WriteWholeFile(argv[2], source)) {
+        std::fprintf(stderr, "vantor-rc: cannot write %s: %s\n", argv[2], std::strerror(failure));
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 // GetPrivateProfileStringA, GetPrivateProfileIntA, WritePrivateProfileStringA.
 #include "ProfileFile.h"
 
+#include <platform/atomic_file.h>
 #include <platform/path.h>
 #include <platform/system.h>
 #include <winbase.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,34 +68,19 @@ std::optional<platform::CProfileFile> Load(const std::string& path)
     return std::nullopt;
 }
 
-// Whole or not at all: a temporary file beside the target, then a rename.
+// Whole or not at all; a missing folder is the platform's "path not found".
 bool WriteWhole(const std::string& path, const std::string& text)
 {
-    std::error_code error;
-    const std::filesystem::path target =
-        std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path, error) : std::filesystem::path(path);
-    std::string temp = target.string() + ".XXXXXX";
-    const int file = mkostemp(temp.data(), O_CLOEXEC);
-    if (file < 0) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
-        return false;
-    }
-    struct stat info;
-    fchmod(file, stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(file, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool whole = written == text.size() && fsync(file) == 0;
-    if (close(file) != 0 || !whole || rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
+    const int failure = platform::files::WriteWholeFile(path, text);
+    if (failure == 0)
+        return true;
+    if (failure == ENOENT || failure == ENOTDIR)
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    else if (failure == EACCES || failure == EPERM || failure == EROFS)
+        SetLastError(ERROR_ACCESS_DENIED);
+    else
         SetLastError(ERROR_WRITE_FAULT);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size)

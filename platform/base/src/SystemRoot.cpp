@@ -1,4 +1,5 @@
 // The system root: the host folder that stands for the Windows system.
+#include <platform/atomic_file.h>
 #include <platform/path.h>
 #include <platform/system.h>
 #include <platform/trace.h>
@@ -47,16 +48,11 @@ std::set<std::string> ReadManifest(const fs::path& file)
 
 void WriteManifest(const fs::path& file, const std::set<std::string>& names)
 {
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const std::string& name : names)
-            out << name << '\n';
-        if (!out.flush())
-            return;
-    }
-    std::error_code error;
-    fs::rename(temp, file, error);
+    std::string text;
+    for (const std::string& name : names)
+        text.append(name).push_back('\n');
+    // A manifest that cannot be written keeps its old names; the links are made either way.
+    (void)platform::files::WriteWholeFile(file.string(), text);
 }
 
 void LinkModules(const fs::path& system32, const std::string& source)

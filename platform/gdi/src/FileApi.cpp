@@ -1,10 +1,10 @@
 // Bitmap files: LoadImageA for bitmap files, and writing BMP and PNG files.
-#include "AtomicFile.h"
 #include "BitmapObject.h"
 #include "BmpCodec.h"
 #include "PngWriter.h"
 #include "RasterPainter.h"
 
+#include <platform/atomic_file.h>
 #include <platform/gdi_files.h>
 #include <platform/path.h>
 #include <wingdi.h>
@@ -78,7 +78,7 @@ BOOL SaveBitmapFile(HBITMAP bitmap, const char* path, int bitsPerPixel)
     }
     const int nBits = spBitmap->IsMonochrome() ? 1 : bitsPerPixel;
     const auto vecFile = CBmpCodec::Encode(spBitmap->Width(), spBitmap->Height(), nBits, TopDownPixels(*spBitmap));
-    if (!WriteFileAtomically(path::ResolveHost(path), vecFile)) {
+    if (platform::files::WriteWholeFile(path::ResolveHost(path), vecFile.data(), vecFile.size()) != 0) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }

@@ -1,6 +1,6 @@
 #include "PngWriter.h"
 
-#include "AtomicFile.h"
+#include <platform/atomic_file.h>
 
 #include <png.h>
 
@@ -28,7 +28,7 @@ bool CPngWriter::Write(const std::string& strHostPath, int nWidth, int nHeight, 
     if (!png_image_write_to_memory(&image, vecFile.data(), &nBytes, 0, vecRgb.data(), 0, nullptr))
         return false;
     vecFile.resize(nBytes);
-    return WriteFileAtomically(strHostPath, vecFile);
+    return platform::files::WriteWholeFile(strHostPath, vecFile.data(), vecFile.size()) == 0;
 }
 
 } // namespace platform::gdi

@@ -2,13 +2,14 @@
 // timers, painting, menus, resources and message boxes, with the platform's
 // names, signatures and numeric values (ANSI forms only).
 //
-// Index: types and records / window messages / styles / window calls /
-// messages and queue / input / timers / painting / menus / resources /
-// message boxes / system metrics and colours.
+// Index: types and records / window messages / styles / dialog templates and
+// control styles / window calls / messages and queue / input / timers /
+// painting / menus / resources / message boxes / system metrics and colours.
 #pragma once
 
 #include "windef.h"
 #include "winerror.h"
+#include "platform/resource_format.h"
 
 // Error codes of the window system that the base list does not carry.
 #ifndef ERROR_STACK_OVERFLOW
@@ -504,6 +505,223 @@ typedef struct tagACCEL {
 #define CS_GLOBALCLASS 0x4000
 
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
+
+// --- Dialog templates and control styles ---
+
+#define DS_ABSALIGN 0x0001L
+#define DS_SYSMODAL 0x0002L
+#define DS_3DLOOK 0x0004L
+#define DS_FIXEDSYS 0x0008L
+#define DS_NOFAILCREATE 0x0010L
+#define DS_LOCALEDIT 0x0020L
+#define DS_SETFONT 0x0040L
+#define DS_MODALFRAME 0x0080L
+#define DS_NOIDLEMSG 0x0100L
+#define DS_SETFOREGROUND 0x0200L
+#define DS_CONTROL 0x0400L
+#define DS_CENTER 0x0800L
+#define DS_CENTERMOUSE 0x1000L
+#define DS_CONTEXTHELP 0x2000L
+#define DS_SHELLFONT (DS_SETFONT | DS_FIXEDSYS)
+
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_CHECKBOX 0x00000002L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
+#define BS_GROUPBOX 0x00000007L
+#define BS_USERBUTTON 0x00000008L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define BS_PUSHBOX 0x0000000AL
+#define BS_OWNERDRAW 0x0000000BL
+#define BS_TYPEMASK 0x0000000FL
+#define BS_LEFTTEXT 0x00000020L
+#define BS_RIGHTBUTTON BS_LEFTTEXT
+#define BS_TEXT 0x00000000L
+#define BS_ICON 0x00000040L
+#define BS_BITMAP 0x00000080L
+#define BS_LEFT 0x00000100L
+#define BS_RIGHT 0x00000200L
+#define BS_CENTER 0x00000300L
+#define BS_TOP 0x00000400L
+#define BS_BOTTOM 0x00000800L
+#define BS_VCENTER 0x00000C00L
+#define BS_PUSHLIKE 0x00001000L
+#define BS_MULTILINE 0x00002000L
+#define BS_NOTIFY 0x00004000L
+#define BS_FLAT 0x00008000L
+
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_OEMCONVERT 0x0400L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define ES_NUMBER 0x2000L
+
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_ICON 0x00000003L
+#define SS_BLACKRECT 0x00000004L
+#define SS_GRAYRECT 0x00000005L
+#define SS_WHITERECT 0x00000006L
+#define SS_BLACKFRAME 0x00000007L
+#define SS_GRAYFRAME 0x00000008L
+#define SS_WHITEFRAME 0x00000009L
+#define SS_USERITEM 0x0000000AL
+#define SS_SIMPLE 0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_OWNERDRAW 0x0000000DL
+#define SS_BITMAP 0x0000000EL
+#define SS_ENHMETAFILE 0x0000000FL
+#define SS_ETCHEDHORZ 0x00000010L
+#define SS_ETCHEDVERT 0x00000011L
+#define SS_ETCHEDFRAME 0x00000012L
+#define SS_TYPEMASK 0x0000001FL
+#define SS_REALSIZECONTROL 0x00000040L
+#define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+#define SS_CENTERIMAGE 0x00000200L
+#define SS_RIGHTJUST 0x00000400L
+#define SS_REALSIZEIMAGE 0x00000800L
+#define SS_SUNKEN 0x00001000L
+#define SS_EDITCONTROL 0x00002000L
+#define SS_ENDELLIPSIS 0x00004000L
+#define SS_PATHELLIPSIS 0x00008000L
+#define SS_WORDELLIPSIS 0x0000C000L
+#define SS_ELLIPSISMASK 0x0000C000L
+
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_OWNERDRAWFIXED 0x0010L
+#define CBS_OWNERDRAWVARIABLE 0x0020L
+#define CBS_AUTOHSCROLL 0x0040L
+#define CBS_OEMCONVERT 0x0080L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+#define CBS_NOINTEGRALHEIGHT 0x0400L
+#define CBS_DISABLENOSCROLL 0x0800L
+#define CBS_UPPERCASE 0x2000L
+#define CBS_LOWERCASE 0x4000L
+
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_MULTIPLESEL 0x0008L
+#define LBS_OWNERDRAWFIXED 0x0010L
+#define LBS_OWNERDRAWVARIABLE 0x0020L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_MULTICOLUMN 0x0200L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_EXTENDEDSEL 0x0800L
+#define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_NODATA 0x2000L
+#define LBS_NOSEL 0x4000L
+#define LBS_COMBOBOX 0x8000L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBS_TOPALIGN 0x0002L
+#define SBS_LEFTALIGN 0x0002L
+#define SBS_BOTTOMALIGN 0x0004L
+#define SBS_RIGHTALIGN 0x0004L
+#define SBS_SIZEBOXTOPLEFTALIGN 0x0002L
+#define SBS_SIZEBOXBOTTOMRIGHTALIGN 0x0004L
+#define SBS_SIZEBOX 0x0008L
+#define SBS_SIZEGRIP 0x0010L
+
+// The atoms of the predefined control classes, as a dialog item names its
+// class with 0xFFFF and one of these (the platform documents the numbers
+// but gives them no names).
+#define CONTROL_CLASS_BUTTON 0x0080
+#define CONTROL_CLASS_EDIT 0x0081
+#define CONTROL_CLASS_STATIC 0x0082
+#define CONTROL_CLASS_LISTBOX 0x0083
+#define CONTROL_CLASS_SCROLLBAR 0x0084
+#define CONTROL_CLASS_COMBOBOX 0x0085
+
+// A dialog template: this header, then the menu, class and caption (each
+// 0x0000 for none, 0xFFFF and an ordinal, or a UTF-16 string), the font
+// when DS_SETFONT is set, then one DLGITEMTEMPLATE per control, each on a
+// 4-byte boundary, with its class, title and creation data after it.
+#pragma pack(push, 2)
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+} DLGTEMPLATE, *LPDLGTEMPLATEA;
+typedef DLGTEMPLATE* LPDLGTEMPLATE;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATE;
+
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
+} DLGITEMTEMPLATE, *PDLGITEMTEMPLATEA, *LPDLGITEMTEMPLATEA;
+typedef DLGITEMTEMPLATE* LPDLGITEMTEMPLATE;
+
+// The extended form (dlgVer 1, signature 0xFFFF). The platform's headers do
+// not declare it because its menu, class, caption and font fields have
+// variable length; these records describe only its fixed head, as the
+// platform documents it. The font of the extended form adds weight, italic
+// and character set; each item carries a help id and a 32-bit id, and
+// extraCount bytes of creation data follow its title.
+typedef struct {
+    WORD dlgVer;
+    WORD signature;
+    DWORD helpID;
+    DWORD exStyle;
+    DWORD style;
+    WORD cDlgItems;
+    short x;
+    short y;
+    short cx;
+    short cy;
+} DLGTEMPLATEEX;
+
+typedef struct {
+    DWORD helpID;
+    DWORD exStyle;
+    DWORD style;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    DWORD id;
+} DLGITEMTEMPLATEEX;
+#pragma pack(pop)
+
+static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(DLGTEMPLATE, cdit) == 8 && offsetof(DLGTEMPLATE, x) == 10
+              && offsetof(DLGTEMPLATE, cy) == 16);
+static_assert(sizeof(DLGITEMTEMPLATE) == 18 && offsetof(DLGITEMTEMPLATE, x) == 8 && offsetof(DLGITEMTEMPLATE, id) == 16);
+static_assert(sizeof(DLGTEMPLATEEX) == 26 && offsetof(DLGTEMPLATEEX, helpID) == 4 && offsetof(DLGTEMPLATEEX, style) == 12
+              && offsetof(DLGTEMPLATEEX, cDlgItems) == 16 && offsetof(DLGTEMPLATEEX, x) == 18
+              && offsetof(DLGTEMPLATEEX, cy) == 24);
+static_assert(sizeof(DLGITEMTEMPLATEEX) == 24 && offsetof(DLGITEMTEMPLATEEX, style) == 8
+              && offsetof(DLGITEMTEMPLATEEX, x) == 12 && offsetof(DLGITEMTEMPLATEEX, id) == 20);
 
 // --- Window calls ---
 
@@ -1037,21 +1255,21 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, 
 
 // --- Resources of a module ---
 
-#define RT_CURSOR MAKEINTRESOURCEA(1)
-#define RT_BITMAP MAKEINTRESOURCEA(2)
-#define RT_ICON MAKEINTRESOURCEA(3)
-#define RT_MENU MAKEINTRESOURCEA(4)
-#define RT_DIALOG MAKEINTRESOURCEA(5)
-#define RT_STRING MAKEINTRESOURCEA(6)
-#define RT_FONTDIR MAKEINTRESOURCEA(7)
-#define RT_FONT MAKEINTRESOURCEA(8)
-#define RT_ACCELERATOR MAKEINTRESOURCEA(9)
-#define RT_RCDATA MAKEINTRESOURCEA(10)
-#define RT_MESSAGETABLE MAKEINTRESOURCEA(11)
-#define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
-#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+#define RT_CURSOR MAKEINTRESOURCEA(platform::rsrc::TYPE_CURSOR)
+#define RT_BITMAP MAKEINTRESOURCEA(platform::rsrc::TYPE_BITMAP)
+#define RT_ICON MAKEINTRESOURCEA(platform::rsrc::TYPE_ICON)
+#define RT_MENU MAKEINTRESOURCEA(platform::rsrc::TYPE_MENU)
+#define RT_DIALOG MAKEINTRESOURCEA(platform::rsrc::TYPE_DIALOG)
+#define RT_STRING MAKEINTRESOURCEA(platform::rsrc::TYPE_STRING)
+#define RT_FONTDIR MAKEINTRESOURCEA(platform::rsrc::TYPE_FONTDIR)
+#define RT_FONT MAKEINTRESOURCEA(platform::rsrc::TYPE_FONT)
+#define RT_ACCELERATOR MAKEINTRESOURCEA(platform::rsrc::TYPE_ACCELERATOR)
+#define RT_RCDATA MAKEINTRESOURCEA(platform::rsrc::TYPE_RCDATA)
+#define RT_MESSAGETABLE MAKEINTRESOURCEA(platform::rsrc::TYPE_MESSAGETABLE)
+#define RT_GROUP_CURSOR MAKEINTRESOURCEA(platform::rsrc::TYPE_GROUP_CURSOR)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(platform::rsrc::TYPE_GROUP_ICON)
 #ifndef RT_VERSION
-#define RT_VERSION MAKEINTRESOURCEA(16)
+#define RT_VERSION MAKEINTRESOURCEA(platform::rsrc::TYPE_VERSION)
 #endif
 
 // Accelerator flags

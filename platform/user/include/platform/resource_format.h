@@ -14,6 +14,23 @@ namespace platform::rsrc {
 constexpr char SECTION_NAME[] = ".vantor.rsrc";
 constexpr uint32_t RECORD_MAGIC = 0x31535256;   // "VRS1"
 
+// The platform's resource type numbers, as stored in m_nTypeId. winuser.h
+// makes its RT_* names from these, so the compiler and the readers agree.
+constexpr uint16_t TYPE_CURSOR = 1;
+constexpr uint16_t TYPE_BITMAP = 2;
+constexpr uint16_t TYPE_ICON = 3;
+constexpr uint16_t TYPE_MENU = 4;
+constexpr uint16_t TYPE_DIALOG = 5;
+constexpr uint16_t TYPE_STRING = 6;
+constexpr uint16_t TYPE_FONTDIR = 7;
+constexpr uint16_t TYPE_FONT = 8;
+constexpr uint16_t TYPE_ACCELERATOR = 9;
+constexpr uint16_t TYPE_RCDATA = 10;
+constexpr uint16_t TYPE_MESSAGETABLE = 11;
+constexpr uint16_t TYPE_GROUP_CURSOR = 12;
+constexpr uint16_t TYPE_GROUP_ICON = 14;
+constexpr uint16_t TYPE_VERSION = 16;
+
 // Followed by the type name and the resource name (when named: ASCII, no
 // terminator, upper case), padding to 4 bytes, the data, padding to 8.
 struct tagRESOURCE_RECORD {
