@@ -70,7 +70,7 @@ HWND CDemoWindow::Create()
     RegisterClassA(&bar);
 
     m_hWnd = CreateWindowExA(0, "DemoFrame", "Desktop demo", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                             120, 100, 420, 260, nullptr, nullptr, nullptr, nullptr);
+                             120, 100, 420, 280, nullptr, MakeMenuBar(), nullptr, nullptr);
     for (int i = 0; i < LAMP_COUNT; ++i) {
         CreateWindowExA(WS_EX_CLIENTEDGE, "DemoLamp", "", WS_CHILD | WS_VISIBLE, 30 + i * 120, 20, 90, 90, m_hWnd,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(LAMP_FIRST_ID + i)), nullptr, nullptr);
@@ -102,16 +102,38 @@ void CDemoWindow::SetInterval(UINT milliseconds)
     SetTimer(m_hWnd, 1, m_nInterval, nullptr);
 }
 
+HMENU CDemoWindow::MakeSpeedMenu() const
+{
+    HMENU speed = CreatePopupMenu();
+    AppendMenuA(speed, MF_STRING | (m_nInterval > 20 ? MF_ENABLED : MF_GRAYED), ID_FASTER, "&Faster");
+    AppendMenuA(speed, MF_STRING, ID_SLOWER, "&Slower");
+    return speed;
+}
+
+HMENU CDemoWindow::MakeMenuBar() const
+{
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(MakeSpeedMenu()), "&Speed");
+    AppendMenuA(file, MF_STRING, ID_LAMPS_OFF, "&Lamps off\tCtrl+L");
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_STRING, ID_QUIT, "&Quit");
+    HMENU help = CreatePopupMenu();
+    AppendMenuA(help, MF_STRING, ID_ABOUT, "&About the demo");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
+    return bar;
+}
+
 void CDemoWindow::ShowMenu(POINT screen)
 {
     HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, ID_SHOW_HIDE, IsWindowVisible(m_hWnd) ? "Hide" : "Show");
+    AppendMenuA(menu, MF_STRING, ID_SHOW_HIDE, IsWindowVisible(m_hWnd) ? "&Hide" : "&Show");
     SetMenuDefaultItem(menu, ID_SHOW_HIDE, FALSE);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING | (m_nInterval > 20 ? MF_ENABLED : MF_GRAYED), ID_FASTER, "Faster");
-    AppendMenuA(menu, MF_STRING, ID_SLOWER, "Slower");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakeSpeedMenu()), "S&peed");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, ID_QUIT, "Quit");
+    AppendMenuA(menu, MF_STRING, ID_QUIT, "&Quit");
     SetForegroundWindow(m_hWnd);
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
     DestroyMenu(menu);
@@ -124,6 +146,13 @@ LRESULT CDemoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const LONG_PTR position = (GetWindowLongPtrA(m_hBar, GWLP_USERDATA) + 3) % 100;
         SetWindowLongPtrA(m_hBar, GWLP_USERDATA, position);
         InvalidateRect(m_hBar, nullptr, FALSE);
+        return 0;
+    }
+    case WM_INITMENUPOPUP: {
+        // The bar's Speed menu follows the interval as the popup's does.
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        if (GetMenuState(popup, ID_FASTER, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            EnableMenuItem(popup, ID_FASTER, MF_BYCOMMAND | (m_nInterval > 20 ? MF_ENABLED : MF_GRAYED));
         return 0;
     }
     case WM_CONTEXTMENU:
@@ -144,6 +173,17 @@ LRESULT CDemoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case ID_SLOWER: SetInterval(m_nInterval * 2); break;
         case ID_SHOW_HIDE: ShowWindow(m_hWnd, IsWindowVisible(m_hWnd) ? SW_HIDE : SW_RESTORE); break;
         case ID_QUIT: DestroyWindow(m_hWnd); break;
+        case ID_LAMPS_OFF:
+            for (int i = 0; i < LAMP_COUNT; ++i) {
+                HWND lamp = GetDlgItem(m_hWnd, LAMP_FIRST_ID + i);
+                SetWindowLongPtrA(lamp, GWLP_USERDATA, 0);
+                InvalidateRect(lamp, nullptr, FALSE);
+            }
+            break;
+        case ID_ABOUT:
+            MessageBoxA(m_hWnd, "A window, its children, a timer, menus and a tray icon.", "About the demo",
+                        MB_OK | MB_ICONINFORMATION);
+            break;
         default: break;
         }
         return 0;

@@ -1,6 +1,6 @@
-// The demo's main window: three lamps that light when clicked, a bar that
-// runs across on a timer, a popup menu on the right button and an icon in
-// the notification area that shows and hides the window.
+// The demo's main window: a menu bar, three lamps that light when clicked, a
+// bar that runs across on a timer, a popup menu on the right button and an
+// icon in the notification area that shows and hides the window.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,8 @@ public:
     static constexpr UINT ID_SLOWER = 40002;
     static constexpr UINT ID_SHOW_HIDE = 40003;
     static constexpr UINT ID_QUIT = 40004;
+    static constexpr UINT ID_LAMPS_OFF = 40005;
+    static constexpr UINT ID_ABOUT = 40006;
     static constexpr int LAMP_COUNT = 3;
     static constexpr int LAMP_FIRST_ID = 100;
     static constexpr int BAR_ID = 200;
@@ -27,6 +29,9 @@ private:
     static LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowMenu(POINT screen);
+    // The Faster / Slower submenu, greyed as the interval allows.
+    HMENU MakeSpeedMenu() const;
+    HMENU MakeMenuBar() const;
     void SetInterval(UINT milliseconds);
 
     HWND m_hWnd = nullptr;

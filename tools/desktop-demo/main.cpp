@@ -25,8 +25,9 @@ bool Shot(const std::string& folder, const char* name)
     return true;
 }
 
-// Clicks a lamp, lets the bar run, opens the menu and picks "Slower",
-// hides the window through the tray icon and brings it back.
+// Clicks a lamp, lets the bar run, opens File > Speed from the menu bar,
+// opens the popup menu and picks Speed > "Slower", hides the window through
+// the tray icon and brings it back.
 int RunScript(const std::string& folder)
 {
     std::error_code error;
@@ -38,23 +39,40 @@ int RunScript(const std::string& folder)
     platform::ui::ClickControl(window, CDemoWindow::LAMP_FIRST_ID + 1);
     platform::ui::AdvanceClock(80 * 12);
     ok = ok && Shot(folder, "2-lamp-and-bar");
-    const POINT inside = platform::ui::ClientToScreenPoint(window, POINT{200, 215});
+
     platform::ui::WhenIdle([&] {
-        ok = ok && Shot(folder, "3-menu");
-        platform::ui::ChooseMenuItem(CDemoWindow::ID_SLOWER);
+        ok = ok && platform::ui::ClickMenuItem("Speed");
+        platform::ui::WhenIdle([&] {
+            ok = ok && platform::ui::OpenMenuCount() == 2 && Shot(folder, "3-menu-bar");
+            platform::ui::PressKey(VK_ESCAPE);
+            platform::ui::PressKey(VK_ESCAPE);
+            platform::ui::PressKey(VK_ESCAPE);
+        });
+    });
+    ok = ok && platform::ui::ClickMenuBarItem(window, "File");
+    platform::ui::RunUntilIdle();
+
+    const POINT inside = platform::ui::ClientToScreenPoint(window, POINT{200, 200});
+    platform::ui::WhenIdle([&] {
+        ok = ok && platform::ui::ClickMenuItem("Speed");
+        platform::ui::WhenIdle([&] {
+            ok = ok && Shot(folder, "4-menu");
+            ok = ok && platform::ui::ChooseMenuItem(CDemoWindow::ID_SLOWER);
+        });
     });
     platform::ui::Click(inside, platform::ui::MouseButton::Right);
     platform::ui::RunUntilIdle();
     std::printf("timer interval after \"Slower\": %u ms\n", demo.Interval());
+    ok = ok && demo.Interval() == 160;
     RECT icon{};
     platform::ui::NotifyIconRect(window, 1, icon);
     platform::ui::MoveMouse(POINT{icon.left + 4, icon.top + 4});
     platform::ui::AdvanceClock(600);
-    ok = ok && Shot(folder, "4-tray-tip");
+    ok = ok && Shot(folder, "5-tray-tip");
     platform::ui::ClickNotifyIcon(window, 1);
-    ok = ok && Shot(folder, "5-hidden");
+    ok = ok && Shot(folder, "6-hidden");
     platform::ui::ClickNotifyIcon(window, 1);
-    ok = ok && Shot(folder, "6-back");
+    ok = ok && Shot(folder, "7-back");
     DestroyWindow(window);
     return ok ? 0 : 1;
 }

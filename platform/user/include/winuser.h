@@ -1195,6 +1195,13 @@ HBRUSH WINAPI GetSysColorBrush(int index);
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
 
+/* WM_MENUCHAR answers (high word) and the menu show delay. */
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+#define SPI_GETMENUSHOWDELAY 0x006A
+
 HMENU WINAPI CreateMenu();
 HMENU WINAPI CreatePopupMenu();
 BOOL WINAPI DestroyMenu(HMENU menu);

@@ -1,6 +1,7 @@
 #include "CFramePainter.h"
 
 #include "CIconTable.h"
+#include "CMenuTracker.h"
 #include "LabelText.h"
 
 namespace platform::user {
@@ -114,6 +115,37 @@ void CFramePainter::PaintCaption(const CWindow& window, const CNonClientLayout& 
     SelectObject(dc, oldFont);
 }
 
+void CFramePainter::PaintMenuBar(const CWindow& window, const CNonClientLayout& layout, HDC dc)
+{
+    const RECT& bar = layout.m_rcMenuBar;
+    FillSolid(dc, bar, GetSysColor(COLOR_MENU));
+    std::shared_ptr<CMenu> menu = CMenuTable::Instance().Find(window.m_hMenu);
+    if (!menu)
+        return;
+    const int hot = CMenuTracker::HotBarItem(window.m_hWnd);
+    HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
+    const size_t count = std::min(menu->m_items.size(), layout.m_menuBar.m_items.size());
+    for (size_t i = 0; i < count; ++i) {
+        const CMenuItem& item = menu->m_items[i];
+        RECT box = layout.m_menuBar.m_items[i];
+        if (item.IsSeparator() || IsRectEmpty(&box))
+            continue;
+        OffsetRect(&box, bar.left, bar.top);
+        box.right = std::min(box.right, bar.right);
+        const bool highlighted = static_cast<int>(i) == hot;
+        if (highlighted)
+            FillSolid(dc, box, GetSysColor(COLOR_HIGHLIGHT));
+        const bool enabled = !(item.m_nState & (MF_GRAYED | MF_DISABLED));
+        const COLORREF ink = !enabled ? GetSysColor(COLOR_GRAYTEXT)
+            : highlighted             ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                      : GetSysColor(COLOR_MENUTEXT);
+        const SIZE text = MeasureLabel(dc, item.m_strText);
+        const RECT textRect{box.left + (box.right - box.left - text.cx) / 2, box.top, box.right, box.bottom};
+        DrawLabel(dc, item.m_strText.substr(0, item.m_strText.find('\t')), textRect, ink);
+    }
+    SelectObject(dc, oldFont);
+}
+
 void CFramePainter::Paint(const CWindow& window, HDC dc)
 {
     const CNonClientLayout layout = CNonClientLayout::ForWindow(window);
@@ -135,8 +167,10 @@ void CFramePainter::Paint(const CWindow& window, HDC dc)
         PaintCaption(window, layout, dc);
         rect.top = layout.m_rcCaption.bottom + 1;
     }
-    if (!IsRectEmpty(&layout.m_rcMenuBar))
+    if (!IsRectEmpty(&layout.m_rcMenuBar)) {
+        PaintMenuBar(window, layout, dc);
         rect.top = layout.m_rcMenuBar.bottom;
+    }
     if (exStyle & WS_EX_CLIENTEDGE) {
         DrawBevel(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         DrawBevel(dc, rect, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));

@@ -1,5 +1,5 @@
 // Draws the non-client area of a window the way the desktop's theme looks:
-// raised frame, client edges, caption bar with icon, text and boxes.
+// raised frame, client edges, caption bar with icon, text and boxes, menu bar.
 #pragma once
 
 #include "CNonClientLayout.h"
@@ -22,6 +22,8 @@ public:
 
 private:
     static void PaintCaption(const CWindow& window, const CNonClientLayout& layout, HDC dc);
+    // The bar's items, the one a menu loop has open highlighted.
+    static void PaintMenuBar(const CWindow& window, const CNonClientLayout& layout, HDC dc);
 };
 
 } // namespace platform::user

@@ -1,5 +1,7 @@
 #include "CMenuTable.h"
 
+#include <algorithm>
+
 namespace platform::user {
 
 CMenuTable& CMenuTable::Instance()
@@ -56,9 +58,16 @@ BOOL CMenuTable::Destroy(HMENU handle)
 
 int CMenuTable::Locate(HMENU handle, UINT item, UINT flags, HMENU& holder)
 {
+    std::vector<HMENU> searched;
+    return LocateOnce(handle, item, flags, holder, searched);
+}
+
+int CMenuTable::LocateOnce(HMENU handle, UINT item, UINT flags, HMENU& holder, std::vector<HMENU>& searched)
+{
     std::shared_ptr<CMenu> menu = Instance().Find(handle);
-    if (!menu)
+    if (!menu || std::find(searched.begin(), searched.end(), handle) != searched.end())
         return -1;
+    searched.push_back(handle);
     if (flags & MF_BYPOSITION) {
         holder = handle;
         return item < menu->m_items.size() ? static_cast<int>(item) : -1;
@@ -75,7 +84,7 @@ int CMenuTable::Locate(HMENU handle, UINT item, UINT flags, HMENU& holder)
         const CMenuItem& entry = menu->m_items[i];
         if (!entry.m_hSubMenu)
             continue;
-        const int inside = Locate(entry.m_hSubMenu, item, flags, holder);
+        const int inside = LocateOnce(entry.m_hSubMenu, item, flags, holder, searched);
         if (inside >= 0)
             return inside;
         if (entry.m_nId == item) {

@@ -45,10 +45,12 @@ public:
 
     // The position of an item named by command id (searching submenus; the
     // menu that holds it comes back in `holder`) or by position.
+    // A submenu that holds one of its own parents is searched only once.
     static int Locate(HMENU menu, UINT item, UINT flags, HMENU& holder);
 
 private:
     CMenuTable() = default;
+    static int LocateOnce(HMENU menu, UINT item, UINT flags, HMENU& holder, std::vector<HMENU>& searched);
 
     mutable std::mutex m_mutex;
     std::unordered_map<uintptr_t, std::shared_ptr<CMenu>> m_menus;

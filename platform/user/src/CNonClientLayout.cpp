@@ -1,5 +1,7 @@
 #include "CNonClientLayout.h"
 
+#include <algorithm>
+
 namespace platform::user {
 
 namespace {
@@ -37,7 +39,7 @@ RECT CNonClientLayout::Insets(DWORD style, DWORD exStyle, bool hasMenu)
     return insets;
 }
 
-CNonClientLayout CNonClientLayout::Compute(DWORD style, DWORD exStyle, bool hasMenu, SIZE windowSize)
+CNonClientLayout CNonClientLayout::Compute(DWORD style, DWORD exStyle, HMENU menuBar, SIZE windowSize)
 {
     CNonClientLayout layout;
     const RECT insets = Insets(style, exStyle, false);
@@ -62,9 +64,10 @@ CNonClientLayout CNonClientLayout::Compute(DWORD style, DWORD exStyle, bool hasM
         }
         top += captionHeight + 1;
     }
-    if (hasMenu && !(style & WS_CHILD)) {
-        layout.m_rcMenuBar = RECT{frame, top, right, top + GetSystemMetrics(SM_CYMENU)};
-        top += GetSystemMetrics(SM_CYMENU);
+    if (menuBar && !(style & WS_CHILD)) {
+        layout.m_menuBar = CMenuBarLayout::Compute(menuBar, std::max(right - frame, 0));
+        layout.m_rcMenuBar = RECT{frame, top, right, top + layout.m_menuBar.Height()};
+        top = layout.m_rcMenuBar.bottom;
     }
     RECT client{frame, top, right, windowSize.cy - frame};
     if (style & WS_VSCROLL) {
@@ -88,7 +91,7 @@ CNonClientLayout CNonClientLayout::Compute(DWORD style, DWORD exStyle, bool hasM
 CNonClientLayout CNonClientLayout::ForWindow(const CWindow& window)
 {
     const RECT local = window.WindowRectLocal();
-    return Compute(window.m_dwStyle, window.m_dwExStyle, window.m_hMenu != nullptr && !window.IsChild(),
+    return Compute(window.m_dwStyle, window.m_dwExStyle, window.IsChild() ? nullptr : window.m_hMenu,
                    SIZE{local.right, local.bottom});
 }
 

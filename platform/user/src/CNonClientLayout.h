@@ -3,6 +3,7 @@
 // default WM_NCCALCSIZE, WM_NCHITTEST, AdjustWindowRectEx and frame drawing.
 #pragma once
 
+#include "CMenuBarLayout.h"
 #include "CWindow.h"
 
 namespace platform::user {
@@ -15,13 +16,15 @@ struct CNonClientLayout {
     RECT m_rcCloseBox{};
     RECT m_rcMaximizeBox{};   // empty unless a minimise or maximise box is shown
     RECT m_rcMinimizeBox{};
-    RECT m_rcMenuBar{};
+    RECT m_rcMenuBar{};       // as many rows as the bar's items need
+    CMenuBarLayout m_menuBar; // its items, relative to m_rcMenuBar
     RECT m_rcVerticalScroll{};
     RECT m_rcHorizontalScroll{};
     int m_nFrame = 0;         // width of the frame on each side
     bool m_bThickFrame = false;
 
-    static CNonClientLayout Compute(DWORD style, DWORD exStyle, bool hasMenu, SIZE windowSize);
+    // `menuBar` is the window's menu (nullptr for none; children have none).
+    static CNonClientLayout Compute(DWORD style, DWORD exStyle, HMENU menuBar, SIZE windowSize);
     static CNonClientLayout ForWindow(const CWindow& window);
 
     // The thickness on each side that the frame, caption and menu take.

@@ -1,34 +1,49 @@
-// A popup menu on the screen and its modal loop (TrackPopupMenu): laid out
-// from the menu's items, highlighted under the mouse or the arrow keys,
-// ended by a choice, Escape or a click elsewhere.
-//
-//   event                         | result
-//   ------------------------------|------------------------------------------
-//   mouse moves over an item      | highlight it (separators and grey items too, not chosen)
-//   button up over enabled item   | choose it (right button only with TPM_RIGHTBUTTON)
-//   button down outside the menu  | cancel
-//   Up / Down                     | highlight the previous / next enabled item
-//   Return                        | choose the highlighted item
-//   Escape                        | cancel
-//   the owner window dies         | cancel
+// One popup menu on the screen: its items laid out from the menu, its window
+// placed on the screen, drawn with the highlighted item and the arrows of
+// submenus. The modal loop that drives one or more of them (a cascade) is
+// CMenuTracker's.
 #pragma once
 
 #include "CMenuTable.h"
 
+#include <string>
 #include <vector>
 
 namespace platform::user {
 
 class CPopupMenu {
 public:
-    // Runs the menu at (x, y) with the TPM_* flags; the chosen command id,
-    // or 0 when cancelled.
-    static UINT Track(HMENU menu, UINT flags, POINT at, HWND owner);
+    CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, HWND owner);
+    ~CPopupMenu();
+    CPopupMenu(const CPopupMenu&) = delete;
+    CPopupMenu& operator=(const CPopupMenu&) = delete;
 
-    // While a menu is open: its window, and where an item lies on screen.
-    static HWND OpenWindow();
-    static bool ItemScreenRect(UINT commandId, RECT& rect);
-    static std::vector<std::string> OpenItemTexts();
+    // Lays the items out and shows the menu with the corner or edge that the
+    // TPM_* alignment names at `at`. A menu that would leave the screen
+    // moves to the other side: its right edge to `flipTo.x`, or its bottom
+    // edge to `flipTo.y`.
+    void Show(POINT at, UINT flags, POINT flipTo);
+
+    HMENU Menu() const { return m_hMenu; }
+    bool IsSystem() const { return m_pMenu->m_bSystem; }
+    HWND Window() const { return m_hWnd; }
+    int Count() const { return static_cast<int>(m_layout.size()); }
+    const CMenuItem& Item(int index) const { return m_layout[static_cast<size_t>(index)].m_item; }
+
+    bool Contains(POINT screen) const;
+    int ItemAtScreenPoint(POINT screen) const;
+    RECT ItemScreenRect(int index) const;
+    // Enabled and not a separator.
+    bool Selectable(int index) const;
+    // An enabled item that opens a submenu.
+    bool OpensSubmenu(int index) const;
+    // The next selectable item from `from` in the direction of `step`
+    // (wrapping); `from` itself when there is none.
+    int Step(int from, int step) const;
+
+    int Highlighted() const { return m_nHighlight; }
+    void Highlight(int index);
+    std::vector<std::string> Texts() const;
 
 private:
     struct CLayoutItem {
@@ -36,22 +51,18 @@ private:
         CMenuItem m_item;   // a copy: the menu may change while it is open
     };
 
-    CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, UINT flags, HWND owner);
-    void Layout(POINT at);
-    UINT Run();
-    int ItemAtScreenPoint(POINT point) const;
-    bool Selectable(int index) const;
-    void Highlight(int index);
     void Paint(HDC dc) const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HMENU m_hMenu;
     std::shared_ptr<CMenu> m_pMenu;
-    UINT m_nFlags;
     HWND m_hOwner;
     HWND m_hWnd = nullptr;
     std::vector<CLayoutItem> m_layout;
     int m_nHighlight = -1;
 };
+
+// The window class of menus ("#32768"), registered on first use.
+const char* MenuWindowClass();
 
 } // namespace platform::user

@@ -70,7 +70,7 @@ LRESULT SystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
     }
     case SC_MOUSEMENU:
     case SC_KEYMENU:
-        ShowSystemMenu(window);
+        MenuSystemCommand(window, command, lParam);
         return 0;
     default:
         return 0;
@@ -86,7 +86,8 @@ LRESULT NonClientButtonDown(CWindow& window, WPARAM hit, LPARAM lParam)
             CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return 0;
     case HTSYSMENU:
-        CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+    case HTMENU:
+        CMessagePump::Send(window, WM_SYSCOMMAND, SC_MOUSEMENU | hit, lParam);
         return 0;
     case HTLEFT:
     case HTRIGHT:
@@ -140,7 +141,7 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
             return 0;
         const RECT windowRect = *rect;
         const CNonClientLayout layout = CNonClientLayout::Compute(
-            window.m_dwStyle, window.m_dwExStyle, window.m_hMenu && !window.IsChild(),
+            window.m_dwStyle, window.m_dwExStyle, window.IsChild() ? nullptr : window.m_hMenu,
             SIZE{windowRect.right - windowRect.left, windowRect.bottom - windowRect.top});
         if (window.m_bMinimized) {
             *rect = RECT{windowRect.left, windowRect.top, windowRect.left, windowRect.top};
@@ -217,6 +218,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_SYSCHAR:
         if (wParam == ' ' && window.TopLevel()->HasStyle(WS_SYSMENU))
             CMessagePump::Send(*window.TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        else if (wParam != ' ' && (HIWORD(lParam) & KF_ALTDOWN) && GetMenu(window.TopLevel()->m_hWnd))
+            CMessagePump::Send(*window.TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, wParam);
         return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
@@ -268,10 +271,14 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
             ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
+        NoteMenuKey(window, message, wParam);
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             CWindow* topLevel = window.TopLevel();
             CMessagePump::Send(*topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        return 0;
+    case WM_SYSKEYUP:
+        NoteMenuKey(window, message, wParam);
         return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:

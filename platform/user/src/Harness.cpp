@@ -5,11 +5,13 @@
 #include "CMessagePump.h"
 #include "CMessageQueue.h"
 #include "CPaintScheduler.h"
-#include "CPopupMenu.h"
+#include "CMenuTracker.h"
+#include "CNonClientLayout.h"
 #include "CTaskBar.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
 #include "KeyboardLayout.h"
+#include "LabelText.h"
 
 #include <platform/clock.h>
 
@@ -60,6 +62,11 @@ void AdvanceClock(DWORD milliseconds)
     if (!platform::clock::IsVirtual())
         platform::clock::UseVirtual(platform::clock::NowMicroseconds());
     const uint64_t target = platform::clock::NowMicroseconds() + milliseconds * 1000ull;
+    if (CMessagePump::InIdleTask()) {
+        // The modal loop that waits below delivers the timers once the step returns.
+        platform::clock::Advance(target - platform::clock::NowMicroseconds());
+        return;
+    }
     RunUntilIdle();
     for (;;) {
         const uint64_t now = platform::clock::NowMicroseconds();
@@ -216,23 +223,141 @@ void Type(const std::string& text)
     }
 }
 
-HWND OpenMenuWindow()
+namespace {
+
+const CPopupMenu* OpenLevel(int level)
 {
-    return CPopupMenu::OpenWindow();
+    const CMenuTracker* tracker = CMenuTracker::Active();
+    if (!tracker || tracker->LevelCount() == 0)
+        return nullptr;
+    if (level < 0)
+        level = tracker->LevelCount() - 1;
+    return level < tracker->LevelCount() ? &tracker->Level(level) : nullptr;
 }
 
-std::vector<std::string> OpenMenuItems()
+POINT CenterOfRect(const RECT& rect)
 {
-    return CPopupMenu::OpenItemTexts();
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The screen rectangle of the innermost open item that `matches`.
+template <class Matches>
+bool FindOpenItem(Matches matches, RECT& rect)
+{
+    const CMenuTracker* tracker = CMenuTracker::Active();
+    for (int level = tracker ? tracker->LevelCount() - 1 : -1; level >= 0; --level) {
+        const CPopupMenu& popup = tracker->Level(level);
+        for (int i = 0; i < popup.Count(); ++i) {
+            if (!popup.Item(i).IsSeparator() && matches(popup.Item(i))) {
+                rect = popup.ItemScreenRect(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FindOpenItemByText(const std::string& text, RECT& rect)
+{
+    return FindOpenItem([&](const CMenuItem& item) { return PlainLabel(item.m_strText) == text; }, rect);
+}
+
+} // namespace
+
+int OpenMenuCount()
+{
+    const CMenuTracker* tracker = CMenuTracker::Active();
+    return tracker ? tracker->LevelCount() : 0;
+}
+
+HWND OpenMenuWindow(int level)
+{
+    const CPopupMenu* popup = OpenLevel(level);
+    return popup ? popup->Window() : nullptr;
+}
+
+std::vector<std::string> OpenMenuItems(int level)
+{
+    const CPopupMenu* popup = OpenLevel(level);
+    return popup ? popup->Texts() : std::vector<std::string>{};
+}
+
+std::string HighlightedMenuItem(int level)
+{
+    const CPopupMenu* popup = OpenLevel(level);
+    if (!popup || popup->Highlighted() < 0)
+        return {};
+    return popup->Item(popup->Highlighted()).m_strText;
 }
 
 bool ChooseMenuItem(UINT commandId)
 {
     RECT item{};
-    if (!CPopupMenu::ItemScreenRect(commandId, item))
+    if (!FindOpenItem([&](const CMenuItem& entry) { return !entry.m_hSubMenu && entry.m_nId == commandId; }, item))
         return false;
-    Click(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    Click(CenterOfRect(item));
     return true;
+}
+
+bool PointAtMenuItem(const std::string& text)
+{
+    RECT item{};
+    if (!FindOpenItemByText(text, item))
+        return false;
+    MoveMouse(CenterOfRect(item));
+    return true;
+}
+
+bool ClickMenuItem(const std::string& text)
+{
+    RECT item{};
+    if (!FindOpenItemByText(text, item))
+        return false;
+    Click(CenterOfRect(item));
+    return true;
+}
+
+bool MenuBarItemRect(HWND handle, int position, RECT& rect)
+{
+    std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(handle);
+    if (!window || window->IsChild() || !window->m_hMenu)
+        return false;
+    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window);
+    if (position < 0 || static_cast<size_t>(position) >= layout.m_menuBar.m_items.size())
+        return false;
+    rect = layout.m_menuBar.m_items[static_cast<size_t>(position)];
+    if (IsRectEmpty(&rect))
+        return false;
+    const RECT frame = window->WindowRectOnScreen();
+    OffsetRect(&rect, frame.left + layout.m_rcMenuBar.left, frame.top + layout.m_rcMenuBar.top);
+    return true;
+}
+
+bool ClickMenuBarItem(HWND window, int position)
+{
+    RECT item{};
+    if (!MenuBarItemRect(window, position, item))
+        return false;
+    Click(CenterOfRect(item));
+    return true;
+}
+
+bool ClickMenuBarItem(HWND window, const std::string& text)
+{
+    HMENU bar = GetMenu(window);
+    const int count = bar ? GetMenuItemCount(bar) : 0;
+    for (int i = 0; i < count; ++i) {
+        char label[256] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), label, sizeof(label), MF_BYPOSITION);
+        if (PlainLabel(label) == text)
+            return ClickMenuBarItem(window, i);
+    }
+    return false;
+}
+
+int HotMenuBarItem(HWND window)
+{
+    return CMenuTracker::HotBarItem(window);
 }
 
 bool TaskButtonRect(HWND window, RECT& rect)

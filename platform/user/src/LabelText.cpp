@@ -1,5 +1,7 @@
 #include "LabelText.h"
 
+#include <cctype>
+
 namespace platform::user {
 
 HFONT SystemTextFont()
@@ -22,6 +24,31 @@ void DrawLabel(HDC dc, const std::string& text, const RECT& rect, COLORREF color
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColor);
+}
+
+std::string PlainLabel(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] == '&') {
+            if (++i == text.size() || text[i] == '\t')
+                break;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+char MnemonicOf(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;   // "&&" is a plain '&'
+    }
+    return 0;
 }
 
 } // namespace platform::user

@@ -16,4 +16,10 @@ SIZE MeasureLabel(HDC dc, const std::string& text);
 // Draws one line left-aligned and vertically centred in `rect` (clipped to it).
 void DrawLabel(HDC dc, const std::string& text, const RECT& rect, COLORREF color);
 
+// The text a person reads: '&' marks dropped ("&&" kept as '&'), and a menu
+// item's accelerator after the tab left off.
+std::string PlainLabel(const std::string& text);
+// The lower-case letter after a single '&' (0 when there is none).
+char MnemonicOf(const std::string& text);
+
 } // namespace platform::user

@@ -1,6 +1,7 @@
 // Building and reading menus: the Create/Append/Insert/Modify/Remove calls,
 // item states, default items, the system menu and menu bars.
 #include "CMenuTable.h"
+#include "CNonClientLayout.h"
 #include "CWindowManager.h"
 
 #include <cstring>
@@ -413,6 +414,15 @@ BOOL WINAPI DrawMenuBar(HWND handle)
     std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(handle);
     if (!window)
         return FALSE;
+    // Items added or removed may take the bar to more or fewer rows.
+    const RECT client = window->ClientRectLocal();
+    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window);
+    if (!window->IsChild() && !window->m_bMinimized
+        && layout.m_rcClient.bottom - layout.m_rcClient.top != client.bottom - client.top) {
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return TRUE;
+    }
     RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     return TRUE;
 }

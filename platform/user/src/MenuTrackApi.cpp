@@ -1,6 +1,6 @@
-// TrackPopupMenu and the system menu of the default procedure.
+// TrackPopupMenu, and the system menu and menu bar of the default procedure.
 #include "CMenuTable.h"
-#include "CPopupMenu.h"
+#include "CMenuTracker.h"
 #include "CNonClientLayout.h"
 #include "CWindowManager.h"
 #include "WindowTracking.h"
@@ -16,7 +16,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, L
         return FALSE;
     if (!CWindowManager::Instance().FindOrFail(owner))
         return FALSE;
-    const UINT chosen = CPopupMenu::Track(menu, flags, POINT{x, y}, owner);
+    const UINT chosen = CMenuTracker::TrackPopup(menu, flags, POINT{x, y}, owner);
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
     if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) {
@@ -36,12 +36,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
 
 BOOL WINAPI EndMenu()
 {
-    if (HWND open = CPopupMenu::OpenWindow()) {
-        ReleaseCapture();   // the menu's loop ends when it loses the capture
-        (void)open;
-        return TRUE;
-    }
-    return FALSE;
+    return CMenuTracker::Cancel() ? TRUE : FALSE;
 }
 
 } // extern "C"
@@ -67,6 +62,45 @@ void ShowSystemMenu(CWindow& window)
     const CNonClientLayout layout = CNonClientLayout::ForWindow(*window.TopLevel());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, frame.left + layout.m_rcCaption.left,
                    frame.top + layout.m_rcCaption.bottom + 1, 0, handle, nullptr);
+}
+
+void MenuSystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
+{
+    CWindow* topLevel = window.TopLevel();
+    const HWND handle = topLevel->m_hWnd;
+    if ((command & 0xFFF0) == SC_MOUSEMENU) {
+        if ((command & 0x000F) == HTMENU)
+            CMenuTracker::TrackBarAt(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else
+            ShowSystemMenu(window);
+        return;
+    }
+    // SC_KEYMENU: lParam is the letter typed with Alt, ' ' for the system
+    // menu, 0 for a lone Alt or F10.
+    if (lParam == ' ') {
+        ShowSystemMenu(window);
+        return;
+    }
+    if (!GetMenu(handle))
+        return;
+    if (lParam == 0)
+        CMenuTracker::TrackBar(handle, -1, false, false);
+    else if (!CMenuTracker::TrackBarMnemonic(handle, static_cast<char>(lParam)))
+        MessageBeep(0);
+}
+
+void NoteMenuKey(CWindow& window, UINT message, WPARAM key)
+{
+    // Alt or F10 pressed and let go with no other key between them.
+    static thread_local WPARAM lastSystemKey = 0;
+    if (message == WM_SYSKEYDOWN) {
+        lastSystemKey = key;
+        return;
+    }
+    const bool lone = (key == VK_MENU || key == VK_F10) && lastSystemKey == key;
+    lastSystemKey = 0;
+    if (lone && IsWindow(window.TopLevel()->m_hWnd))
+        SendMessageA(window.TopLevel()->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
 }
 
 } // namespace platform::user

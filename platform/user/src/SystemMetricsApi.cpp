@@ -185,6 +185,11 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID pvParam, UINT)
         *static_cast<RECT*>(pvParam) = RECT{0, 0, screen.cx, screen.cy - TaskBarHeight()};
         return TRUE;
     }
+    case SPI_GETMENUSHOWDELAY:
+        if (!pvParam)
+            break;
+        *static_cast<DWORD*>(pvParam) = 400;   // ms before a hovered submenu opens
+        return TRUE;
     default:
         break;
     }

@@ -32,6 +32,10 @@ bool TrackCaptionBox(CWindow& window, int hit, POINT start);
 
 // Opens the system menu of the window's top level under its caption.
 void ShowSystemMenu(CWindow& window);
+// The default answer to SC_MOUSEMENU and SC_KEYMENU: the system menu or the
+// menu bar; and the lone Alt or F10 that enters the bar (key messages).
+void MenuSystemCommand(CWindow& window, WPARAM command, LPARAM lParam);
+void NoteMenuKey(CWindow& window, UINT message, WPARAM key);
 
 // The cursor the default procedure shows for a hit-test answer.
 HCURSOR CursorForHit(const CWindow& window, int hit);

@@ -142,3 +142,205 @@ TEST_F(Menus, SystemMenuMinimisesThroughASystemCommand)
 }
 
 } // namespace
+
+namespace {
+
+constexpr UINT ID_FASTER = 11;
+constexpr UINT ID_SLOWER = 12;
+constexpr UINT ID_MUCH_FASTER = 21;
+
+// Hide, Speed > (Faster, Slower, More > Much faster), Quit.
+HMENU MakeCascade(HMENU* speedOut = nullptr, HMENU* moreOut = nullptr)
+{
+    HMENU more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, ID_MUCH_FASTER, "Much faster");
+    HMENU speed = CreatePopupMenu();
+    AppendMenuA(speed, MF_STRING, ID_FASTER, "&Faster");
+    AppendMenuA(speed, MF_STRING, ID_SLOWER, "&Slower");
+    AppendMenuA(speed, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "&Hide");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(speed), "&Speed");
+    AppendMenuA(menu, MF_STRING, 3, "&Quit");
+    if (speedOut)
+        *speedOut = speed;
+    if (moreOut)
+        *moreOut = more;
+    return menu;
+}
+
+TEST_F(Menus, SubmenusCascadeOnHoverAfterTheShowDelay)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU menu = MakeCascade();
+    std::vector<int> open;
+    RECT parent{};
+    RECT child{};
+    InSteps({
+        [] { platform::ui::PointAtMenuItem("Speed"); },
+        [&] {
+            open.push_back(platform::ui::OpenMenuCount());
+            platform::ui::AdvanceClock(399);
+        },
+        [&] {
+            open.push_back(platform::ui::OpenMenuCount());
+            platform::ui::AdvanceClock(1);
+        },
+        [&] {
+            open.push_back(platform::ui::OpenMenuCount());
+            GetWindowRect(platform::ui::OpenMenuWindow(0), &parent);
+            GetWindowRect(platform::ui::OpenMenuWindow(1), &child);
+            platform::ui::ClickMenuItem("More");   // a click opens at once
+        },
+        [&] {
+            open.push_back(platform::ui::OpenMenuCount());
+            platform::ui::ClickMenuItem("Much faster");
+        },
+    });
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr)), ID_MUCH_FASTER);
+    EXPECT_EQ(open, (std::vector<int>{1, 1, 2, 3}));
+    EXPECT_LT(child.left, parent.right);   // to the right, over the parent's edge
+    EXPECT_GT(child.left, parent.right - 8);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 0);   // TPM_RETURNCMD through the levels
+    EXPECT_EQ(Recorder().Count(owner, WM_INITMENUPOPUP), 3);
+    EXPECT_EQ(Recorder().Count(owner, WM_UNINITMENUPOPUP), 3);
+    EXPECT_EQ(LOWORD(Recorder().Last(owner, WM_INITMENUPOPUP)->m_lParam), 2);   // More is item 2 of Speed
+
+    // Without TPM_RETURNCMD a choice deep down is the owner's WM_COMMAND.
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); }, [] { platform::ui::ChooseMenuItem(ID_SLOWER); }});
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, 200, 150, 0, owner, nullptr));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(LOWORD(Recorder().Last(owner, WM_COMMAND)->m_wParam), ID_SLOWER);
+    EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 1);
+    DestroyMenu(menu);
+}
+
+TEST_F(Menus, KeysAndClicksThroughTheLevels)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU menu = MakeCascade();
+    using Steps = std::vector<std::function<void()>>;
+    struct Case {
+        const char* name;
+        Steps steps;
+        UINT expected;
+    };
+    std::vector<std::pair<int, std::string>> seen;
+    auto look = [&] { seen.emplace_back(platform::ui::OpenMenuCount(), platform::ui::HighlightedMenuItem()); };
+    auto press = [&](std::vector<BYTE> keys) {
+        return [=] {
+            look();
+            for (BYTE key : keys)
+                platform::ui::PressKey(key);
+        };
+    };
+    const Case cases[] = {
+        {"Right opens with the first item, Left closes only the innermost",
+         {press({VK_DOWN, VK_DOWN, VK_RIGHT}), press({VK_LEFT}), press({VK_ESCAPE})},
+         0},
+        {"Escape closes one level at a time",
+         {press({VK_DOWN, VK_DOWN, VK_RETURN}), press({VK_ESCAPE}), press({VK_ESCAPE})},
+         0},
+        {"a click outside cancels the whole chain", {press({'S', 'M'}), [&] {
+                                                          look();
+                                                          platform::ui::Click(POINT{5, 5});
+                                                      }},
+         0},
+        {"letters choose in the innermost level", {press({'S', 'S'})}, ID_SLOWER},
+    };
+    const std::vector<std::vector<std::pair<int, std::string>>> expected{
+        {{1, ""}, {2, "&Faster"}, {1, "&Speed"}},
+        {{1, ""}, {2, "&Faster"}, {1, "&Speed"}},
+        {{1, ""}, {3, "Much faster"}},
+        {{1, ""}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        seen.clear();
+        InSteps(cases[i].steps);
+        EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr)),
+                  cases[i].expected)
+            << cases[i].name;
+        EXPECT_EQ(seen, expected[i]) << cases[i].name;
+        EXPECT_EQ(platform::ui::OpenMenuCount(), 0) << cases[i].name;
+    }
+    DestroyMenu(menu);
+}
+
+TEST_F(Menus, SubmenusFlipToTheOtherSideAtTheScreenEdge)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU menu = MakeCascade();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    RECT parent{};
+    RECT child{};
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); },
+             [&] {
+                 GetWindowRect(platform::ui::OpenMenuWindow(0), &parent);
+                 GetWindowRect(platform::ui::OpenMenuWindow(1), &child);
+                 platform::ui::PressKey(VK_ESCAPE);
+                 platform::ui::PressKey(VK_ESCAPE);
+             }});
+    TrackPopupMenu(menu, TPM_RETURNCMD, screenWidth - 100, 150, 0, owner, nullptr);
+    EXPECT_LE(parent.right, screenWidth);
+    EXPECT_LE(child.right, parent.left + 8);   // to the left of its parent
+    EXPECT_GE(child.left, 0);
+    DestroyMenu(menu);
+}
+
+TEST_F(Menus, BrokenMenusEndTheLoopWithoutACrash)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU speed = nullptr;
+    HMENU more = nullptr;
+    HMENU menu = MakeCascade(&speed, &more);
+
+    // Destroyed while open, by a message the loop dispatches.
+    On(owner, WM_APP, [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        DestroyMenu(more);
+        DestroyMenu(speed);
+        return 0;
+    });
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); }, [&] { PostMessageA(owner, WM_APP, 0, 0); }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    EXPECT_EQ(platform::ui::OpenMenuCount(), 0);
+    DestroyMenu(menu);
+
+    // A submenu holding its own parent: that item opens nothing, and the
+    // calls that search submenus still end.
+    menu = MakeCascade(&speed, &more);
+    AppendMenuA(more, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), "&Loop");
+    int depth = 0;
+    InSteps({[] {
+                 platform::ui::PressKey('S');
+                 platform::ui::PressKey('M');
+                 platform::ui::PressKey(VK_DOWN);   // Loop
+                 platform::ui::PressKey(VK_RIGHT);
+             },
+             [&] {
+                 depth = platform::ui::OpenMenuCount();
+                 platform::ui::PressKey(VK_ESCAPE);
+                 platform::ui::Click(POINT{5, 5});
+             }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    EXPECT_EQ(depth, 3);
+    EXPECT_EQ(CheckMenuItem(menu, 9999, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(-1));
+    EXPECT_NE(GetMenuState(menu, ID_MUCH_FASTER, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(IsMenu(more));
+
+    // The owner destroyed while a submenu is being prepared.
+    menu = MakeCascade();
+    On(owner, WM_INITMENUPOPUP, [&](HWND window, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+        if (reinterpret_cast<HMENU>(wParam) != menu)
+            DestroyWindow(window);
+        return 0;
+    });
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_EQ(platform::ui::OpenMenuCount(), 0);
+    DestroyMenu(menu);
+}
+
+} // namespace

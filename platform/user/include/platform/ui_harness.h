@@ -27,7 +27,8 @@ void Reset();
 int RunUntilIdle(int limit = 100000);
 // Moves the virtual clock forward (switching to it if needed), stopping at
 // every timer deadline on the way to run the loop, so each tick is delivered
-// at its exact time.
+// at its exact time. Inside a WhenIdle step it only moves the clock, and the
+// modal loop that waits delivers what fell due.
 void AdvanceClock(DWORD milliseconds);
 // Runs `step` the next time a message loop on this thread has nothing to do.
 // Inside a step, the gestures below only queue their input: the modal loop
@@ -76,12 +77,31 @@ void SetMessageBoxHook(MessageBoxHook hook);
 std::vector<MessageBoxRequest> MessageBoxesShown();
 void ClearMessageBoxLog();
 
-// --- Popup menus (TrackPopupMenu) while one is open ---
-HWND OpenMenuWindow();
-// The texts of the open menu's items ("-" for a separator).
-std::vector<std::string> OpenMenuItems();
-// Clicks the item with the command id in the open menu; false if it has none.
+// --- Menus while one is open (TrackPopupMenu or a menu bar) ---
+// Levels are counted from the outermost popup (0); -1 is the innermost.
+// How many popups are open (a cascade has more than one).
+int OpenMenuCount();
+HWND OpenMenuWindow(int level = -1);
+// The texts of an open popup's items ("-" for a separator).
+std::vector<std::string> OpenMenuItems(int level = -1);
+// The highlighted item's text in an open popup ("" when none).
+std::string HighlightedMenuItem(int level = -1);
+// Clicks the item with the command id, looking from the innermost popup
+// out; false if no open popup has it.
 bool ChooseMenuItem(UINT commandId);
+// The mouse onto, or a click on, the item shown with the text ('&' marks
+// and accelerators left out), innermost popup first; false if none shows it.
+bool PointAtMenuItem(const std::string& text);
+bool ClickMenuItem(const std::string& text);
+
+// --- Menu bars ---
+// Screen rectangle of a bar item by position; false if there is none.
+bool MenuBarItemRect(HWND window, int position, RECT& rect);
+// Clicks a bar item by position or by its text as shown.
+bool ClickMenuBarItem(HWND window, int position);
+bool ClickMenuBarItem(HWND window, const std::string& text);
+// The bar item a menu loop has highlighted, or -1.
+int HotMenuBarItem(HWND window);
 
 // --- The task bar ---
 // Screen rectangles of a window's task-bar button and of a notification
