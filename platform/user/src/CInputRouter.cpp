@@ -2,6 +2,7 @@
 
 #include "CInputState.h"
 #include "CMessageQueue.h"
+#include "CMouseTracker.h"
 #include "CWindowManager.h"
 
 #include <platform/clock.h>
@@ -178,6 +179,28 @@ std::optional<MSG> CInputRouter::Route(const CInputEvent& event, DWORD& ownerThr
     return RouteMouse(event, ownerThread, commit);
 }
 
+std::shared_ptr<CWindow> CInputRouter::HitTarget(POINT point, DWORD readerThread, LRESULT& hit, DWORD& foreignThread)
+{
+    CWindowManager& manager = CWindowManager::Instance();
+    CWindow* under = manager.WindowFromScreenPoint(point);
+    std::shared_ptr<CWindow> target = manager.Find(under->m_hWnd);
+    hit = HTCLIENT;
+    while (target && !target->IsDesktop()) {
+        if (OwnerThread(*target, readerThread) != readerThread) {
+            foreignThread = target->m_dwThreadId;
+            return nullptr;
+        }
+        hit = SendMessageA(target->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+        if (hit != HTTRANSPARENT)
+            break;
+        target = target->m_pParent && !target->m_pParent->IsDesktop() ? manager.Find(target->m_pParent->m_hWnd)
+                                                                      : manager.Find(manager.Desktop().m_hWnd);
+    }
+    if (target && target->IsDesktop())
+        hit = HTCLIENT;
+    return target;
+}
+
 std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& ownerThread, bool commit)
 {
     CWindowManager& manager = CWindowManager::Instance();
@@ -194,28 +217,22 @@ std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& own
     }
     if (!target)
         target = manager.Find(input.Capture());
+    const bool captured = target && event.m_kind != EInputKind::Wheel;
     if (!target) {
-        CWindow* under = manager.WindowFromScreenPoint(event.m_pt);
-        target = manager.Find(under->m_hWnd);
-        while (target && !target->IsDesktop()) {
-            if (OwnerThread(*target, ownerThread) != ownerThread) {
-                ownerThread = target->m_dwThreadId;
-                return std::nullopt;
-            }
-            hit = SendMessageA(target->m_hWnd, WM_NCHITTEST, 0, screenPoint);
-            if (hit != HTTRANSPARENT)
-                break;
-            target = target->m_pParent && !target->m_pParent->IsDesktop() ? manager.Find(target->m_pParent->m_hWnd)
-                                                                          : manager.Find(manager.Desktop().m_hWnd);
+        DWORD foreignThread = 0;
+        target = HitTarget(event.m_pt, ownerThread, hit, foreignThread);
+        if (foreignThread) {
+            ownerThread = foreignThread;
+            return std::nullopt;
         }
         if (!target)
             return std::nullopt;
-        if (target->IsDesktop())
-            hit = HTCLIENT;
     } else if (event.m_kind == EInputKind::Wheel) {
         hit = HTCLIENT;
     }
     ownerThread = OwnerThread(*target, ownerThread);
+    if (commit && event.m_kind != EInputKind::Wheel)
+        CMouseTracker::Instance().MouseAt(target->m_hWnd, hit, captured, event.m_pt);
 
     // A disabled window (the owner of a modal box) takes no mouse input.
     if (!target->IsEnabledWithAncestors() || hit == HTERROR) {

@@ -43,6 +43,12 @@ public:
     // state moves on. Events for windows that are gone are dropped.
     std::optional<MSG> Take(DWORD threadId, const std::function<bool(const MSG&)>& accept, bool remove);
 
+    // The window that takes the mouse at a screen point and its WM_NCHITTEST
+    // answer, asking on the way up past HTTRANSPARENT windows. A window of
+    // another thread than `readerThread` must answer itself: then the result
+    // is NULL and `foreignThread` names that thread.
+    static std::shared_ptr<CWindow> HitTarget(POINT point, DWORD readerThread, LRESULT& hit, DWORD& foreignThread);
+
 private:
     CInputRouter() = default;
     // The message for one event, or nullopt when it is swallowed; sets

@@ -1,5 +1,6 @@
 #include "CInputState.h"
 
+#include "CMouseTracker.h"
 #include "CWindowManager.h"
 
 namespace platform::user {
@@ -16,6 +17,7 @@ HWND CInputState::SetCapture(HWND window)
     if (previous == window)
         return previous;
     m_hCapture = window;
+    CMouseTracker::Instance().SceneChanged();
     if (previous && IsWindow(previous))
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return previous;

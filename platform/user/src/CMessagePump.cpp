@@ -2,6 +2,7 @@
 
 #include "CInputRouter.h"
 #include "CMessageQueue.h"
+#include "CMouseTracker.h"
 #include "CPaintScheduler.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
@@ -53,6 +54,7 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
     const bool remove = (flags & PM_REMOVE) != 0;
     auto accept = [&](const MSG& msg) { return Accepts(msg, filter, filterMin, filterMax); };
     queue->RunCrossThreadSends(RunSentHere);
+    CMouseTracker::Instance().Poll(queue->ThreadId());
 
     auto deliver = [&](const MSG& msg) {
         out = msg;
@@ -96,12 +98,21 @@ void CMessagePump::WaitForMessage()
     if (platform::clock::IsVirtual()) {
         // Only another thread can move a virtual clock: look again soon.
         waitMicroseconds = 2'000;
-    } else if (auto due = CTimerTable::Instance().NextDue(queue->ThreadId())) {
+    } else if (auto due = NextDeadline(queue->ThreadId())) {
         const uint64_t now = platform::clock::NowMicroseconds();
         waitMicroseconds = *due > now ? std::min<uint64_t>(*due - now, 20'000) : 0;
     }
     if (waitMicroseconds)
         queue->WaitForWork(waitMicroseconds);
+}
+
+std::optional<uint64_t> CMessagePump::NextDeadline(DWORD threadId)
+{
+    std::optional<uint64_t> timer = CTimerTable::Instance().NextDue(threadId);
+    std::optional<uint64_t> hover = CMouseTracker::Instance().NextDue(threadId);
+    if (timer && hover)
+        return std::min(*timer, *hover);
+    return timer ? timer : hover;
 }
 
 void CMessagePump::Get(MSG& out, HWND filter, UINT filterMin, UINT filterMax)

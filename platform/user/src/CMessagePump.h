@@ -6,7 +6,9 @@
 
 #include "CWindow.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform::user {
 
@@ -18,6 +20,9 @@ public:
     // tasks of the thread before each wait.
     static void Get(MSG& out, HWND filter, UINT filterMin, UINT filterMax);
     static void WaitForMessage();
+    // The platform-clock time of the thread's next timer tick or hover
+    // notification, if any is awaited.
+    static std::optional<uint64_t> NextDeadline(DWORD threadId);
 
     // SendMessageA to one live window (another thread's window waits for it).
     static LRESULT Send(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // What the default procedure draws: frames, backgrounds, control colours;
 // and how moving windows and dying windows reach the paint cycle.
 #include "CFramePainter.h"
+#include "CMouseTracker.h"
 #include "CPaintScheduler.h"
 #include "CWindowManager.h"
 #include "WindowGeometry.h"
@@ -70,7 +71,11 @@ void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, bool wasSho
     CPaintScheduler& paint = CPaintScheduler::Instance();
     const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW))
         || !(flags & SWP_NOZORDER);
-    if (!changed || (flags & SWP_NOREDRAW))
+    if (!changed)
+        return;
+    // The mouse may now be over another window.
+    CMouseTracker::Instance().SceneChanged();
+    if (flags & SWP_NOREDRAW)
         return;
     if (wasShown && !IsRectEmpty(&oldScreenRect))
         paint.InvalidateScreenArea(oldScreenRect);

@@ -4,6 +4,7 @@
 #include "CInputState.h"
 #include "CMessagePump.h"
 #include "CMessageQueue.h"
+#include "CMouseTracker.h"
 #include "CPaintScheduler.h"
 #include "CMenuTracker.h"
 #include "CNonClientLayout.h"
@@ -35,6 +36,7 @@ void Reset()
     }
     CTimerTable::Instance().KillThreadTimers(self);
     CInputState::Instance().Reset();
+    CMouseTracker::Instance().Reset();
     RunUntilIdle();
 }
 
@@ -70,7 +72,7 @@ void AdvanceClock(DWORD milliseconds)
     RunUntilIdle();
     for (;;) {
         const uint64_t now = platform::clock::NowMicroseconds();
-        std::optional<uint64_t> due = CTimerTable::Instance().NextDue(CurrentThreadId());
+        std::optional<uint64_t> due = CMessagePump::NextDeadline(CurrentThreadId());
         if (!due || *due > target)
             break;
         if (*due > now)

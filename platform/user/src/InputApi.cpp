@@ -1,6 +1,7 @@
 // Capture, focus, activation, key state, the cursor and the beep.
 #include "CIconTable.h"
 #include "CInputState.h"
+#include "CMouseTracker.h"
 #include "CWindowManager.h"
 #include "ResourceDecoding.h"
 
@@ -153,6 +154,26 @@ BOOL WINAPI MessageBeep(UINT type)
 {
     CInputState::Instance().CountBeep(type);
     platform::Trace(platform::TraceChannel::Api, "MessageBeep(0x%x)", type);
+    return TRUE;
+}
+
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track)
+{
+    if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!(track->dwFlags & TME_QUERY)) {
+        // Only the thread that owns a window may watch it.
+        std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(track->hwndTrack);
+        if (!window)
+            return FALSE;
+        if (window->IsDesktop() || (window->m_dwThreadId && window->m_dwThreadId != CurrentThreadId())) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+    }
+    CMouseTracker::Instance().Track(*track);
     return TRUE;
 }
 

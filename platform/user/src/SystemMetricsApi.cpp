@@ -1,4 +1,5 @@
 // GetSystemMetrics, system colours and their brushes, SystemParametersInfoA.
+#include "CMouseTracker.h"
 #include "CScreenSurface.h"
 #include "CWindowManager.h"
 
@@ -175,9 +176,37 @@ BOOL WINAPI SetSysColors(int count, const INT* indices, const COLORREF* colors)
     return TRUE;
 }
 
-BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID pvParam, UINT)
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
+    CMouseTracker& tracker = CMouseTracker::Instance();
+    auto answer = [pvParam](UINT value) {
+        if (!pvParam)
+            return false;
+        *static_cast<UINT*>(pvParam) = value;
+        return true;
+    };
     switch (action) {
+    case SPI_GETMOUSEHOVERTIME:
+        if (answer(tracker.HoverTime()))
+            return TRUE;
+        break;
+    case SPI_GETMOUSEHOVERWIDTH:
+        if (answer(tracker.HoverWidth()))
+            return TRUE;
+        break;
+    case SPI_GETMOUSEHOVERHEIGHT:
+        if (answer(tracker.HoverHeight()))
+            return TRUE;
+        break;
+    case SPI_SETMOUSEHOVERTIME:
+        tracker.SetHoverTime(uiParam);
+        return TRUE;
+    case SPI_SETMOUSEHOVERWIDTH:
+        tracker.SetHoverWidth(uiParam);
+        return TRUE;
+    case SPI_SETMOUSEHOVERHEIGHT:
+        tracker.SetHoverHeight(uiParam);
+        return TRUE;
     case SPI_GETWORKAREA: {
         if (!pvParam)
             break;

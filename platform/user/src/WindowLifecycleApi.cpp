@@ -2,6 +2,7 @@
 // death in the platform's order.
 #include "CInputState.h"
 #include "CMessagePump.h"
+#include "CMouseTracker.h"
 #include "CTaskBar.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
@@ -40,6 +41,7 @@ void FinishDestroy(CWindow& window)
 {
     window.m_life = EWindowLife::Destroyed;
     CTimerTable::Instance().KillAllOf(window.m_hWnd);
+    CMouseTracker::Instance().ForgetWindow(window.m_hWnd);
     platform::user::ReleaseWindowResources(window);
     if (window.m_pClass)
         --window.m_pClass->m_nWindows;
