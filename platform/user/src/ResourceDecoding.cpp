@@ -1,5 +1,6 @@
 #include "ResourceDecoding.h"
 
+#include "CByteReader.h"
 #include "CIconTable.h"
 
 #include <cstring>
@@ -8,46 +9,6 @@
 namespace platform::user {
 
 namespace {
-
-// Reads little-endian values from a bounded buffer; a read past the end
-// marks the reader failed and gives 0.
-class CByteReader {
-public:
-    CByteReader(const BYTE* data, DWORD size) : m_pData(data), m_nSize(size) {}
-    WORD Word() { return static_cast<WORD>(Bytes(2)); }
-    DWORD Dword() { return static_cast<DWORD>(Bytes(4)); }
-    bool Failed() const { return m_bFailed; }
-    size_t Offset() const { return m_nOffset; }
-    std::u16string String()
-    {
-        std::u16string text;
-        for (;;) {
-            const WORD unit = Word();
-            if (m_bFailed || unit == 0)
-                return text;
-            text.push_back(static_cast<char16_t>(unit));
-        }
-    }
-
-private:
-    uint64_t Bytes(size_t count)
-    {
-        if (m_bFailed || m_nSize - m_nOffset < count || m_nOffset > m_nSize) {
-            m_bFailed = true;
-            return 0;
-        }
-        uint64_t value = 0;
-        for (size_t i = 0; i < count; ++i)
-            value |= static_cast<uint64_t>(m_pData[m_nOffset + i]) << (8 * i);
-        m_nOffset += count;
-        return value;
-    }
-
-    const BYTE* m_pData;
-    size_t m_nSize;
-    size_t m_nOffset = 0;
-    bool m_bFailed = false;
-};
 
 std::string ToAnsi(const std::u16string& text)
 {
