@@ -4,6 +4,7 @@
 #include "CMessageQueue.h"
 #include "CMouseTracker.h"
 #include "CWindowManager.h"
+#include "KeyboardLayout.h"
 
 #include <platform/clock.h>
 
@@ -37,44 +38,6 @@ WORD ButtonFlag(EMouseButton button)
 DWORD OwnerThread(const CWindow& window, DWORD reader)
 {
     return window.m_dwThreadId ? window.m_dwThreadId : reader;   // the desktop serves any thread
-}
-
-// Scan codes of the keys that have one on a standard keyboard, for lParam.
-UINT ScanCode(BYTE virtualKey)
-{
-    if (virtualKey >= 'A' && virtualKey <= 'Z') {
-        static constexpr BYTE letters[] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                           0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return letters[virtualKey - 'A'];
-    }
-    if (virtualKey >= '1' && virtualKey <= '9')
-        return 0x02 + (virtualKey - '1');
-    switch (virtualKey) {
-    case '0': return 0x0B;
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_CONTROL: case VK_LCONTROL: return 0x1D;
-    case VK_SHIFT: case VK_LSHIFT: return 0x2A;
-    case VK_RSHIFT: return 0x36;
-    case VK_MENU: case VK_LMENU: return 0x38;
-    case VK_SPACE: return 0x39;
-    case VK_HOME: return 0x47;
-    case VK_UP: return 0x48;
-    case VK_PRIOR: return 0x49;
-    case VK_LEFT: return 0x4B;
-    case VK_RIGHT: return 0x4D;
-    case VK_END: return 0x4F;
-    case VK_DOWN: return 0x50;
-    case VK_NEXT: return 0x51;
-    case VK_INSERT: return 0x52;
-    case VK_DELETE: return 0x53;
-    default: break;
-    }
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F10)
-        return 0x3B + (virtualKey - VK_F1);
-    return 0;
 }
 
 } // namespace
@@ -352,7 +315,10 @@ std::optional<MSG> CInputRouter::RouteKey(const CInputEvent& event, DWORD& owner
     if (key == VK_LMENU || key == VK_RMENU)
         reported = VK_MENU;
     msg.wParam = reported;
-    DWORD lParam = 1 | (ScanCode(key) << 16);
+    const UINT scanCode = ScanCodeForKey(key);
+    DWORD lParam = 1 | ((scanCode & 0xFF) << 16);
+    if (scanCode & 0xFF00)
+        lParam |= static_cast<DWORD>(KF_EXTENDED) << 16;
     if (altHeld)
         lParam |= 1u << 29;
     if (!down || wasDown)

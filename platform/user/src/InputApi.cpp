@@ -3,9 +3,13 @@
 #include "CInputState.h"
 #include "CMouseTracker.h"
 #include "CWindowManager.h"
+#include "KeyboardLayout.h"
 #include "ResourceDecoding.h"
+#include "WindowTracking.h"
 
 #include <platform/trace.h>
+
+#include <cstdlib>
 
 using namespace platform::user;
 
@@ -155,6 +159,30 @@ BOOL WINAPI MessageBeep(UINT type)
     CInputState::Instance().CountBeep(type);
     platform::Trace(platform::TraceChannel::Api, "MessageBeep(0x%x)", type);
     return TRUE;
+}
+
+// Called on a left-button press: follows the mouse in a modal loop of its
+// own until it leaves the drag rectangle around `start` (TRUE), or the
+// button comes up, Escape is pressed or the capture is lost (FALSE).
+BOOL WINAPI DragDetect(HWND handle, POINT start)
+{
+    std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(handle);
+    if (!window)
+        return FALSE;
+    if (GetKeyState(VK_LBUTTON) >= 0)
+        return FALSE;   // the button is up already: nothing to follow
+    const LONG halfWidth = GetSystemMetrics(SM_CXDRAG) / 2;
+    const LONG halfHeight = GetSystemMetrics(SM_CYDRAG) / 2;
+    auto inside = [&](POINT point) {
+        return std::abs(point.x - start.x) <= halfWidth && std::abs(point.y - start.y) <= halfHeight;
+    };
+    POINT end{};
+    return TrackMouse(*window, inside, end) == ETrackEnd::Stopped ? TRUE : FALSE;
+}
+
+UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType)
+{
+    return MapKey(code, mapType);
 }
 
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track)
