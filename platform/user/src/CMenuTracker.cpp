@@ -1,9 +1,8 @@
+// Index: entry points; the loop; mouse, keys and the show delay; the
+// cascade; the bar.
 #include "CMenuTracker.h"
 
 #include "CMessagePump.h"
-#include "CNonClientLayout.h"
-#include "CWindowManager.h"
-#include "LabelText.h"
 
 #include <cctype>
 
@@ -12,7 +11,6 @@ namespace platform::user {
 namespace {
 
 constexpr UINT_PTR HOVER_TIMER = 0x4D31;
-constexpr int SUBMENU_OVERLAP = 3;   // a submenu covers its parent's edge by this much
 
 CMenuTracker* g_active = nullptr;
 
@@ -29,19 +27,12 @@ bool IsButtonDown(UINT message)
     }
 }
 
-// The items whose mnemonic is `letter`, in order.
-template <class TextOf>
-std::vector<int> ItemsWithMnemonic(int count, char letter, TextOf textOf)
+char LowerCase(char character)
 {
-    std::vector<int> found;
-    for (int i = 0; i < count; ++i) {
-        if (MnemonicOf(textOf(i)) == letter)
-            found.push_back(i);
-    }
-    return found;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
 }
 
-// Of several matches, the first after `current` (wrapping).
+// Of several items with the same letter, the first after `current` (wrapping).
 int NextMatch(const std::vector<int>& matches, int current)
 {
     for (int index : matches) {
@@ -55,8 +46,10 @@ int NextMatch(const std::vector<int>& matches, int current)
 
 // --- Entry points ---
 
-CMenuTracker::CMenuTracker(HWND owner, UINT flags, HMENU bar) : m_hOwner(owner), m_nFlags(flags), m_hBar(bar)
+CMenuTracker::CMenuTracker(HWND owner, UINT flags, HMENU bar) : m_hOwner(owner), m_nFlags(flags), m_cascade(owner)
 {
+    if (bar)
+        m_bar.emplace(owner, bar);
     g_active = this;
     // An invisible window holds the capture for the whole loop, whichever
     // levels come and go.
@@ -66,7 +59,6 @@ CMenuTracker::CMenuTracker(HWND owner, UINT flags, HMENU bar) : m_hOwner(owner),
 
 CMenuTracker::~CMenuTracker()
 {
-    m_levels.clear();
     if (IsWindow(m_hCapture))
         DestroyWindow(m_hCapture);
     if (g_active == this)
@@ -85,12 +77,13 @@ bool CMenuTracker::Cancel()
     g_active->m_bDone = true;
     if (GetCapture() == g_active->m_hCapture)
         ReleaseCapture();
+    PostMessageA(g_active->m_hCapture, WM_NULL, 0, 0);   // wakes the loop to see it
     return true;
 }
 
 int CMenuTracker::HotBarItem(HWND window)
 {
-    return g_active && g_active->m_hBar && g_active->m_hOwner == window ? g_active->m_nBarItem : -1;
+    return g_active && g_active->m_bar && g_active->m_hOwner == window ? g_active->m_bar->Hot() : -1;
 }
 
 UINT CMenuTracker::TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner)
@@ -109,14 +102,9 @@ UINT CMenuTracker::TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner)
     CMenuTracker tracker(owner, flags, nullptr);
     SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, data->m_bSystem));
-    // The owner may have changed or destroyed the menu, or itself.
-    data = CMenuTable::Instance().Find(menu);
     UINT chosen = 0;
-    if (data && tracker.StillValid()) {
-        tracker.ShowLevel(menu, data, flags, at, at);
+    if (tracker.StillValid() && tracker.m_cascade.Open(menu, -1, data->m_bSystem, flags, at, at))
         chosen = tracker.Run();
-    }
     tracker.Finish();
     return chosen;
 }
@@ -131,11 +119,9 @@ void CMenuTracker::TrackBar(HWND window, int item, bool open, bool byMouse)
     SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     UINT chosen = 0;
     if (tracker.StillValid()) {
-        if (item < 0)
-            tracker.MoveAlongBar(1);
-        else
-            tracker.SelectBar(item, byMouse);
-        if (open && tracker.StillValid())
+        tracker.SelectBar(item >= 0 ? item : tracker.m_bar->Step(-1, 1), byMouse);
+        tracker.m_bBarFollowsMouse = byMouse;
+        if (open && !tracker.m_bDone)
             tracker.OpenBarPopup(byMouse ? 0 : 1);
         chosen = tracker.Run();
     }
@@ -144,29 +130,18 @@ void CMenuTracker::TrackBar(HWND window, int item, bool open, bool byMouse)
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
-bool CMenuTracker::TrackBarAt(HWND handle, POINT screen)
+bool CMenuTracker::TrackBarAt(HWND window, POINT screen)
 {
-    std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(handle);
-    if (!window || window->IsChild() || !window->m_hMenu)
-        return false;
-    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window);
-    const RECT frame = window->WindowRectOnScreen();
-    const int item = layout.m_menuBar.ItemAt(
-        POINT{screen.x - frame.left - layout.m_rcMenuBar.left, screen.y - frame.top - layout.m_rcMenuBar.top});
+    const int item = CMenuBar::ItemAtScreenPoint(window, screen);
     if (item < 0)
         return false;
-    TrackBar(handle, item, true, true);
+    TrackBar(window, item, true, true);
     return true;
 }
 
 bool CMenuTracker::TrackBarMnemonic(HWND window, char letter)
 {
-    std::shared_ptr<CMenu> bar = CMenuTable::Instance().Find(GetMenu(window));
-    if (!bar)
-        return false;
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    const std::vector<int> matches = ItemsWithMnemonic(static_cast<int>(bar->m_items.size()), letter,
-                                                       [&](int i) { return bar->m_items[static_cast<size_t>(i)].m_strText; });
+    const std::vector<int> matches = CMenuBar(window, GetMenu(window)).ItemsWithMnemonic(LowerCase(letter));
     if (matches.empty())
         return false;
     TrackBar(window, matches.front(), true, false);
@@ -179,13 +154,15 @@ bool CMenuTracker::StillValid() const
 {
     if (!IsWindow(m_hOwner) || !IsWindow(m_hCapture))
         return false;
-    if (m_hBar && (!IsMenu(m_hBar) || GetMenu(m_hOwner) != m_hBar))
+    if (m_bar && !m_bar->IsValid())
         return false;
-    for (const auto& level : m_levels) {
-        if (!IsMenu(level->Menu()))
-            return false;
-    }
-    return true;
+    return m_cascade.MenusAlive();
+}
+
+void CMenuTracker::CheckStillValid()
+{
+    if (!StillValid())
+        m_bDone = true;
 }
 
 UINT CMenuTracker::Run()
@@ -207,13 +184,11 @@ void CMenuTracker::Finish()
     StopHover();
     CloseFrom(0);
     g_active = nullptr;   // the owner may start another menu from here on
-    if (m_hBar && m_nBarItem >= 0 && IsWindow(m_hOwner)) {
-        m_nBarItem = -1;
-        RedrawWindow(m_hOwner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    }
+    if (m_bar)
+        m_bar->SetHot(-1);
     if (IsWindow(m_hOwner)) {
         SendMessageA(m_hOwner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-        SendMessageA(m_hOwner, WM_EXITMENULOOP, m_hBar ? FALSE : TRUE, 0);
+        SendMessageA(m_hOwner, WM_EXITMENULOOP, m_bar ? FALSE : TRUE, 0);
     }
 }
 
@@ -265,46 +240,54 @@ void CMenuTracker::HandleMessage(const MSG& msg)
     DispatchMessageA(&msg);
 }
 
-// --- Mouse and keys ---
+// --- Mouse, keys and the show delay ---
 
 void CMenuTracker::OnMouseMove(POINT screen)
 {
-    const int level = LevelAt(screen);
+    const int level = m_cascade.LevelAt(screen);
     if (level >= 0) {
-        CPopupMenu& popup = *m_levels[static_cast<size_t>(level)];
+        // Inside a submenu, the items that lead to it stay highlighted.
+        for (int outer = level; outer > 0; --outer) {
+            m_cascade.Level(outer - 1).Highlight(m_cascade.Level(outer).OpenedBy());
+            if (m_nHoverLevel == outer - 1)
+                StopHover();
+        }
+        CPopupMenu& popup = m_cascade.Level(level);
         const int item = popup.ItemAtScreenPoint(screen);
         if (item == popup.Highlighted())
             return;
-        Select(level, item, true);
-        if (popup.OpensSubmenu(item))
+        // An open submenu stays until the show delay passes elsewhere.
+        const bool deeperOpen = level + 1 < m_cascade.Count();
+        Select(level, item, true, deeperOpen);
+        if (popup.OpensSubmenu(item) || deeperOpen)
             StartHover(level, item);
         return;
     }
-    const int barItem = BarItemAt(screen);
+    const int barItem = m_bar ? m_bar->ItemAtScreenPoint(screen) : -1;
     if (barItem >= 0) {
-        // Along the bar with a popup open, the popup follows the mouse.
-        if (barItem != m_nBarItem && !m_levels.empty()) {
+        if (barItem != m_bar->Hot() && m_bBarFollowsMouse) {
             SelectBar(barItem, true);
             OpenBarPopup(0);
         }
         return;
     }
     // Off every menu: the innermost level lets its highlight go.
-    if (!m_levels.empty())
-        Select(LevelCount() - 1, -1, true);
+    if (!m_cascade.IsEmpty())
+        Select(m_cascade.Count() - 1, -1, true);
 }
 
 void CMenuTracker::OnButtonDown(POINT screen)
 {
-    const int level = LevelAt(screen);
+    const int level = m_cascade.LevelAt(screen);
     if (level >= 0) {
-        const int item = m_levels[static_cast<size_t>(level)]->ItemAtScreenPoint(screen);
-        if (m_levels[static_cast<size_t>(level)]->OpensSubmenu(item))
+        const int item = m_cascade.Level(level).ItemAtScreenPoint(screen);
+        if (m_cascade.Level(level).OpensSubmenu(item))
             OpenSubmenu(level, item, false);
         return;
     }
-    const int barItem = BarItemAt(screen);
-    if (barItem >= 0 && !(barItem == m_nBarItem && !m_levels.empty())) {
+    const int barItem = m_bar ? m_bar->ItemAtScreenPoint(screen) : -1;
+    if (barItem >= 0 && !(barItem == m_bar->Hot() && !m_cascade.IsEmpty())) {
+        m_bBarFollowsMouse = true;
         SelectBar(barItem, true);
         OpenBarPopup(0);
         return;
@@ -315,11 +298,11 @@ void CMenuTracker::OnButtonDown(POINT screen)
 
 void CMenuTracker::OnButtonUp(POINT screen, bool rightButton)
 {
-    if (rightButton && (m_hBar || !(m_nFlags & TPM_RIGHTBUTTON)))
+    if (rightButton && (m_bar || !(m_nFlags & TPM_RIGHTBUTTON)))
         return;
-    const int level = LevelAt(screen);
+    const int level = m_cascade.LevelAt(screen);
     if (level >= 0) {
-        CPopupMenu& popup = *m_levels[static_cast<size_t>(level)];
+        CPopupMenu& popup = m_cascade.Level(level);
         const int item = popup.ItemAtScreenPoint(screen);
         if (popup.OpensSubmenu(item))
             OpenSubmenu(level, item, false);
@@ -327,11 +310,11 @@ void CMenuTracker::OnButtonUp(POINT screen, bool rightButton)
             Choose(popup.Item(item).m_nId);
         return;
     }
-    if (!m_hBar || !m_levels.empty())
+    if (!m_bar || !m_cascade.IsEmpty())
         return;
     // A press on a bar item without a popup: its command when let go on it.
     UINT command = 0;
-    if (BarItemAt(screen) == m_nBarItem && BarItemSelectable(m_nBarItem, command))
+    if (m_bar->ItemAtScreenPoint(screen) == m_bar->Hot() && m_bar->IsCommand(m_bar->Hot(), command))
         Choose(command);
     else
         m_bDone = true;
@@ -339,14 +322,16 @@ void CMenuTracker::OnButtonUp(POINT screen, bool rightButton)
 
 bool CMenuTracker::OnKey(WPARAM key)
 {
-    const int count = LevelCount();
-    const int highlighted = count ? m_levels.back()->Highlighted() : -1;
+    const int count = m_cascade.Count();
+    const int highlighted = count ? m_cascade.Innermost().Highlighted() : -1;
     switch (key) {
     case VK_ESCAPE:
-        if (count > 1 || (m_hBar && count == 1))
+        if (count > 1 || (m_bar && count == 1)) {
             CloseFrom(count - 1);
-        else
+            m_bBarFollowsMouse = false;
+        } else {
             m_bDone = true;
+        }
         return true;
     case VK_MENU:
     case VK_F10:
@@ -355,32 +340,29 @@ bool CMenuTracker::OnKey(WPARAM key)
     case VK_LEFT:
         if (count > 1)
             CloseFrom(count - 1);
-        else if (m_hBar)
+        else if (m_bar)
             MoveAlongBar(-1);
         return true;
     case VK_RIGHT:
-        if (count && m_levels.back()->OpensSubmenu(highlighted))
+        if (count && m_cascade.Innermost().OpensSubmenu(highlighted))
             OpenSubmenu(count - 1, highlighted, true);
-        else if (m_hBar)
+        else if (m_bar)
             MoveAlongBar(1);
         return true;
     case VK_UP:
     case VK_DOWN: {
         const int step = key == VK_DOWN ? 1 : -1;
-        if (!count) {
-            if (m_hBar)
-                OpenBarPopup(step);
-            return true;
-        }
-        Select(count - 1, m_levels.back()->Step(highlighted, step), false);
+        if (count)
+            Select(count - 1, m_cascade.Innermost().Step(highlighted, step), false);
+        else if (m_bar)
+            OpenBarPopup(step);
         return true;
     }
     case VK_RETURN:
-        if (count) {
+        if (count)
             Activate(count - 1, highlighted);
-        } else if (m_hBar) {
-            ActOnBarItem(m_nBarItem, true);
-        }
+        else if (m_bar)
+            ActOnBarItem(m_bar->Hot(), true);
         return true;
     default:
         return false;
@@ -389,62 +371,58 @@ bool CMenuTracker::OnKey(WPARAM key)
 
 void CMenuTracker::OnCharacter(char character)
 {
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    const int count = LevelCount();
-    std::shared_ptr<CMenu> bar = m_hBar ? CMenuTable::Instance().Find(m_hBar) : nullptr;
-    if (!count && !bar)
+    const char letter = LowerCase(character);
+    const int count = m_cascade.Count();
+    if (!count && !m_bar)
         return;
-    std::vector<int> matches;
-    HMENU menu = nullptr;
-    bool system = false;
-    if (count) {
-        const CPopupMenu& popup = *m_levels.back();
-        matches = ItemsWithMnemonic(popup.Count(), letter, [&](int i) { return popup.Item(i).m_strText; });
-        menu = popup.Menu();
-        system = popup.IsSystem();
-    } else {
-        matches = ItemsWithMnemonic(static_cast<int>(bar->m_items.size()), letter,
-                                    [&](int i) { return bar->m_items[static_cast<size_t>(i)].m_strText; });
-        menu = m_hBar;
-    }
+    const std::vector<int> matches =
+        count ? m_cascade.Innermost().ItemsWithMnemonic(letter) : m_bar->ItemsWithMnemonic(letter);
     int chosen = -1;
     bool execute = false;
     if (matches.size() == 1) {
         chosen = matches.front();
         execute = true;
     } else if (!matches.empty()) {
-        chosen = NextMatch(matches, count ? m_levels.back()->Highlighted() : m_nBarItem);
+        chosen = NextMatch(matches, count ? m_cascade.Innermost().Highlighted() : m_bar->Hot());
     } else {
-        // No item answers to the letter: the owner may name one.
-        const UINT kind = count ? (MF_POPUP | (system ? MF_SYSMENU : 0)) : 0;
-        const LRESULT answer = SendMessageA(m_hOwner, WM_MENUCHAR, MAKEWPARAM(static_cast<BYTE>(character), kind),
-                                            reinterpret_cast<LPARAM>(menu));
-        if (!StillValid() || count != LevelCount()) {
-            m_bDone = !StillValid();
-            return;
-        }
-        switch (HIWORD(answer)) {
-        case MNC_CLOSE:
-            m_bDone = true;
-            return;
-        case MNC_EXECUTE:
-        case MNC_SELECT:
-            chosen = LOWORD(answer);
-            execute = HIWORD(answer) == MNC_EXECUTE;
-            break;
-        default:
-            MessageBeep(0);
-            return;
-        }
+        chosen = AskOwnerForLetter(character, execute);
     }
-    if (count) {
-        if (chosen >= m_levels.back()->Count())
-            return;
-        Select(count - 1, chosen, false);
-        if (execute)
-            Activate(count - 1, chosen);
-    } else if (chosen < static_cast<int>(bar->m_items.size())) {
-        ActOnBarItem(chosen, execute);
+    if (chosen < 0 || m_bDone || count != m_cascade.Count())
+        return;
+    if (!count) {
+        if (chosen < m_bar->Count())
+            ActOnBarItem(chosen, execute);
+        return;
+    }
+    if (chosen >= m_cascade.Innermost().Count())
+        return;
+    Select(count - 1, chosen, false);
+    if (execute)
+        Activate(count - 1, chosen);
+}
+
+int CMenuTracker::AskOwnerForLetter(char character, bool& execute)
+{
+    const int count = m_cascade.Count();
+    const HMENU menu = count ? m_cascade.Innermost().Menu() : m_bar->Menu();
+    const UINT kind = count ? (MF_POPUP | (m_cascade.Innermost().IsSystem() ? MF_SYSMENU : 0)) : 0;
+    const LRESULT answer = SendMessageA(m_hOwner, WM_MENUCHAR, MAKEWPARAM(static_cast<BYTE>(character), kind),
+                                        reinterpret_cast<LPARAM>(menu));
+    if (!StillValid()) {
+        m_bDone = true;
+        return -1;
+    }
+    switch (HIWORD(answer)) {
+    case MNC_CLOSE:
+        m_bDone = true;
+        return -1;
+    case MNC_EXECUTE:
+    case MNC_SELECT:
+        execute = HIWORD(answer) == MNC_EXECUTE;
+        return LOWORD(answer);
+    default:
+        MessageBeep(0);
+        return -1;
     }
 }
 
@@ -471,88 +449,33 @@ void CMenuTracker::OnHoverTimer()
     const int level = m_nHoverLevel;
     const int item = m_nHoverItem;
     StopHover();
-    if (level >= 0 && level < LevelCount() && m_levels[static_cast<size_t>(level)]->Highlighted() == item)
-        OpenSubmenu(level, item, false);
+    if (level < 0 || level >= m_cascade.Count() || m_cascade.Level(level).Highlighted() != item)
+        return;
+    CloseFrom(level + 1);   // another item's submenu, kept open until now
+    OpenSubmenu(level, item, false);
 }
 
-// --- Levels ---
+// --- The cascade ---
 
-int CMenuTracker::LevelAt(POINT screen) const
+void CMenuTracker::Select(int level, int item, bool byMouse, bool keepDeeper)
 {
-    for (int level = LevelCount() - 1; level >= 0; --level) {
-        if (m_levels[static_cast<size_t>(level)]->Contains(screen))
-            return level;
-    }
-    return -1;
-}
-
-bool CMenuTracker::IsOpen(HMENU menu) const
-{
-    if (menu == m_hBar)
-        return true;
-    for (const auto& level : m_levels) {
-        if (level->Menu() == menu)
-            return true;
-    }
-    return false;
-}
-
-void CMenuTracker::SendMenuSelect(const CMenuItem& item, int index, HMENU menu, bool system, bool byMouse)
-{
-    UINT flags = ((item.m_nType | item.m_nState) & 0xFFFF) | MF_HILITE;
-    if (item.m_hSubMenu)
-        flags |= MF_POPUP;
-    if (byMouse)
-        flags |= MF_MOUSESELECT;
-    if (system)
-        flags |= MF_SYSMENU;
-    // A popup item is named by its position, any other by its command.
-    const UINT id = item.m_hSubMenu ? static_cast<UINT>(index) : item.m_nId;
-    SendMessageA(m_hOwner, WM_MENUSELECT, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(menu));
-    if (!StillValid())
-        m_bDone = true;
-}
-
-void CMenuTracker::Select(int level, int item, bool byMouse)
-{
-    CPopupMenu& popup = *m_levels[static_cast<size_t>(level)];
-    if (popup.Highlighted() == item)
+    if (m_cascade.Level(level).Highlighted() == item)
         return;
     StopHover();
-    CloseFrom(level + 1);
-    popup.Highlight(item);
-    if (item >= 0)
-        SendMenuSelect(popup.Item(item), item, popup.Menu(), popup.IsSystem(), byMouse);
+    m_cascade.Select(level, item, byMouse, keepDeeper);
+    CheckStillValid();
 }
 
 bool CMenuTracker::OpenSubmenu(int level, int item, bool selectFirst)
 {
-    CPopupMenu& parent = *m_levels[static_cast<size_t>(level)];
-    if (!parent.OpensSubmenu(item))
-        return false;
-    const HMENU submenu = parent.Item(item).m_hSubMenu;
-    if (level + 1 < LevelCount() && m_levels[static_cast<size_t>(level) + 1]->Menu() == submenu)
-        return true;   // open already
-    Select(level, item, false);
-    CloseFrom(level + 1);
     StopHover();
-    if (m_bDone || IsOpen(submenu))
-        return false;   // a menu that holds one of its parents does not open again
-    SendMessageA(m_hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), MAKELPARAM(item, parent.IsSystem()));
-    std::shared_ptr<CMenu> data = CMenuTable::Instance().Find(submenu);
-    if (!StillValid() || !data) {
-        m_bDone = !StillValid();
+    const bool open = m_cascade.OpenSubmenu(level, item);
+    CheckStillValid();
+    if (!open || m_bDone)
         return false;
-    }
-    RECT window{};
-    GetWindowRect(parent.Window(), &window);
-    const RECT itemRect = parent.ItemScreenRect(item);
-    // To the right of the parent, or to its left when the screen ends.
-    ShowLevel(submenu, data, TPM_LEFTALIGN | TPM_TOPALIGN,
-              POINT{window.right - SUBMENU_OVERLAP, itemRect.top - SUBMENU_OVERLAP},
-              POINT{window.left + SUBMENU_OVERLAP, itemRect.bottom + SUBMENU_OVERLAP});
-    if (selectFirst)
-        Select(level + 1, m_levels.back()->Step(-1, 1), false);
+    CPopupMenu& submenu = m_cascade.Level(level + 1);
+    if (selectFirst && submenu.Highlighted() < 0)
+        Select(level + 1, submenu.Step(-1, 1), false);
     return true;
 }
 
@@ -560,18 +483,12 @@ void CMenuTracker::CloseFrom(int level)
 {
     if (m_nHoverLevel >= level)
         StopHover();
-    while (LevelCount() > level && level >= 0) {
-        const HMENU menu = m_levels.back()->Menu();
-        const bool system = m_levels.back()->IsSystem();
-        m_levels.pop_back();
-        if (IsWindow(m_hOwner))
-            SendMessageA(m_hOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, system ? MF_SYSMENU : 0));
-    }
+    m_cascade.CloseFrom(level);
 }
 
 void CMenuTracker::Activate(int level, int item)
 {
-    CPopupMenu& popup = *m_levels[static_cast<size_t>(level)];
+    CPopupMenu& popup = m_cascade.Level(level);
     if (popup.OpensSubmenu(item))
         OpenSubmenu(level, item, true);
     else if (popup.Selectable(item))
@@ -584,89 +501,39 @@ void CMenuTracker::Choose(UINT command)
     m_bDone = true;
 }
 
-void CMenuTracker::ShowLevel(HMENU menu, std::shared_ptr<CMenu> data, UINT flags, POINT at, POINT flipTo)
-{
-    m_levels.push_back(std::make_unique<CPopupMenu>(menu, std::move(data), m_hOwner));
-    m_levels.back()->Show(at, flags, flipTo);
-}
-
 // --- The bar ---
-
-CMenuBarLayout CMenuTracker::BarLayout(POINT& origin) const
-{
-    std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(m_hOwner);
-    if (!m_hBar || !window)
-        return CMenuBarLayout{};
-    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window);
-    const RECT frame = window->WindowRectOnScreen();
-    origin = POINT{frame.left + layout.m_rcMenuBar.left, frame.top + layout.m_rcMenuBar.top};
-    return layout.m_menuBar;
-}
-
-int CMenuTracker::BarItemAt(POINT screen) const
-{
-    if (!m_hBar)
-        return -1;
-    POINT origin{};
-    const CMenuBarLayout layout = BarLayout(origin);
-    return layout.ItemAt(POINT{screen.x - origin.x, screen.y - origin.y});
-}
-
-bool CMenuTracker::BarItemSelectable(int item, UINT& command) const
-{
-    std::shared_ptr<CMenu> bar = CMenuTable::Instance().Find(m_hBar);
-    if (!bar || item < 0 || static_cast<size_t>(item) >= bar->m_items.size())
-        return false;
-    const CMenuItem& entry = bar->m_items[static_cast<size_t>(item)];
-    if (entry.IsSeparator() || entry.m_hSubMenu || (entry.m_nState & (MF_GRAYED | MF_DISABLED)))
-        return false;
-    command = entry.m_nId;
-    return true;
-}
 
 void CMenuTracker::SelectBar(int item, bool byMouse)
 {
-    if (item == m_nBarItem)
+    if (item == m_bar->Hot())
         return;
     CloseFrom(0);
-    m_nBarItem = item;
-    RedrawWindow(m_hOwner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    std::shared_ptr<CMenu> bar = CMenuTable::Instance().Find(m_hBar);
-    if (bar && item >= 0 && static_cast<size_t>(item) < bar->m_items.size()) {
-        const CMenuItem entry = bar->m_items[static_cast<size_t>(item)];
-        SendMenuSelect(entry, item, m_hBar, false, byMouse);
+    m_bar->SetHot(item);
+    CMenuItem entry;
+    if (m_bar->Item(item, entry)) {
+        CMenuCascade::SendMenuSelect(m_hOwner, entry, item, m_bar->Menu(), false, byMouse);
+        CheckStillValid();
     }
 }
 
 bool CMenuTracker::OpenBarPopup(int select)
 {
-    std::shared_ptr<CMenu> bar = CMenuTable::Instance().Find(m_hBar);
-    if (!bar || m_nBarItem < 0 || static_cast<size_t>(m_nBarItem) >= bar->m_items.size())
-        return false;
-    const CMenuItem entry = bar->m_items[static_cast<size_t>(m_nBarItem)];
-    if (!entry.m_hSubMenu || (entry.m_nState & (MF_GRAYED | MF_DISABLED)))
-        return false;
+    const int item = m_bar->Hot();
+    const HMENU popup = m_bar->PopupOf(item);
     CloseFrom(0);
-    if (m_bDone || entry.m_hSubMenu == m_hBar)
+    if (!popup || m_bDone || popup == m_bar->Menu())
         return false;
-    const int item = m_nBarItem;
-    SendMessageA(m_hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(entry.m_hSubMenu), MAKELPARAM(item, FALSE));
-    std::shared_ptr<CMenu> data = CMenuTable::Instance().Find(entry.m_hSubMenu);
-    if (!StillValid() || !data) {
-        m_bDone = !StillValid();
+    RECT rect{};
+    if (!m_bar->ItemScreenRect(item, rect))
         return false;
-    }
-    POINT origin{};
-    const CMenuBarLayout layout = BarLayout(origin);
-    if (static_cast<size_t>(item) >= layout.m_items.size())
-        return false;
-    RECT rect = layout.m_items[static_cast<size_t>(item)];
-    OffsetRect(&rect, origin.x, origin.y);
     // Below the item, or above it when the screen ends.
-    ShowLevel(entry.m_hSubMenu, data, TPM_LEFTALIGN | TPM_TOPALIGN, POINT{rect.left, rect.bottom},
-              POINT{rect.right, rect.top});
+    const bool open = m_cascade.Open(popup, item, false, TPM_LEFTALIGN | TPM_TOPALIGN, POINT{rect.left, rect.bottom},
+                                     POINT{rect.right, rect.top});
+    CheckStillValid();
+    if (!open || m_bDone)
+        return false;
     if (select)
-        Select(0, m_levels.back()->Step(-1, select), false);
+        Select(0, m_cascade.Innermost().Step(-1, select), false);
     return true;
 }
 
@@ -676,24 +543,14 @@ void CMenuTracker::ActOnBarItem(int item, bool execute)
     if (!execute || m_bDone)
         return;
     UINT command = 0;
-    if (!OpenBarPopup(1) && BarItemSelectable(item, command))
+    if (!OpenBarPopup(1) && m_bar->IsCommand(item, command))
         Choose(command);
 }
 
 void CMenuTracker::MoveAlongBar(int step)
 {
-    std::shared_ptr<CMenu> bar = CMenuTable::Instance().Find(m_hBar);
-    if (!bar || bar->m_items.empty())
-        return;
-    const int count = static_cast<int>(bar->m_items.size());
-    int item = m_nBarItem >= 0 ? m_nBarItem : (step > 0 ? -1 : count);
-    for (int tries = 0; tries < count; ++tries) {
-        item = ((item + step) % count + count) % count;
-        if (!bar->m_items[static_cast<size_t>(item)].IsSeparator())
-            break;
-    }
-    const bool wasOpen = !m_levels.empty();
-    SelectBar(item, false);
+    const bool wasOpen = !m_cascade.IsEmpty();
+    SelectBar(m_bar->Step(m_bar->Hot(), step), false);
     if (wasOpen && !m_bDone)
         OpenBarPopup(1);
 }

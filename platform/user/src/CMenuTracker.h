@@ -1,13 +1,13 @@
 // The modal loop of menus: one for TrackPopupMenu and for a window's menu
-// bar, driving a cascade of popups (CPopupMenu) and, for a bar, the bar's
-// highlighted item. The owner hears of it as the platform tells: enter and
-// exit of the loop, WM_INITMENU, WM_INITMENUPOPUP before each popup shows,
-// WM_MENUSELECT as the highlight moves, WM_UNINITMENUPOPUP as each closes,
-// WM_MENUCHAR for a letter no item answers to.
+// bar, driving a cascade of popups (CMenuCascade) and, for a bar, the bar's
+// highlighted item (CMenuBar). The owner hears of the loop's start and end
+// (WM_ENTERMENULOOP, WM_INITMENU, WM_EXITMENULOOP), of the cascade's levels
+// and highlight, and gets WM_MENUCHAR for a letter no item answers to.
 //
 //   event                              | result
 //   -----------------------------------|---------------------------------------------
-//   mouse over an item                 | highlight it; a submenu opens after the show delay
+//   mouse over an item                 | highlight it; after the show delay its submenu
+//                                      | opens (and another item's open one closes)
 //   press or release on a submenu item | open it now
 //   release on another enabled item    | choose it (right button only with TPM_RIGHTBUTTON)
 //   press on a bar item                | highlight it and open its popup
@@ -24,11 +24,11 @@
 //   Alt or F10, owner or a menu dies   | leave
 #pragma once
 
-#include "CMenuBarLayout.h"
-#include "CPopupMenu.h"
+#include "CMenuBar.h"
+#include "CMenuCascade.h"
 
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace platform::user {
@@ -37,77 +37,75 @@ class CMenuTracker {
 public:
     // TrackPopupMenu: the chosen command id, or 0 when cancelled.
     static UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner);
-    // The menu bar of `window` with bar item `item` highlighted (-1: none
-    // yet); `open` opens its popup at once, `byMouse` when a press started it.
-    // A chosen command is posted as WM_COMMAND.
+    // The menu bar of `window` with bar item `item` highlighted (-1: the
+    // first); `open` opens its popup at once, `byMouse` when a press started
+    // it. A chosen command is posted as WM_COMMAND.
     static void TrackBar(HWND window, int item, bool open, bool byMouse);
     // The bar entered by a press at a screen point, or by Alt and a letter;
     // false when no bar item is there or answers to the letter.
     static bool TrackBarAt(HWND window, POINT screen);
     static bool TrackBarMnemonic(HWND window, char letter);
 
-    // The loop running on this thread, or nullptr.
+    // The loop running now, or nullptr.
     static CMenuTracker* Active();
     // Ends the running loop as if cancelled (EndMenu); false when none runs.
     static bool Cancel();
     // The highlighted bar item of `window` while its bar is tracked, or -1.
     static int HotBarItem(HWND window);
 
-    int LevelCount() const { return static_cast<int>(m_levels.size()); }
-    const CPopupMenu& Level(int index) const { return *m_levels[static_cast<size_t>(index)]; }
+    const CMenuCascade& Cascade() const { return m_cascade; }
 
 private:
     CMenuTracker(HWND owner, UINT flags, HMENU bar);
     ~CMenuTracker();
+    CMenuTracker(const CMenuTracker&) = delete;
+    CMenuTracker& operator=(const CMenuTracker&) = delete;
 
     UINT Run();
     void Finish();
     bool StillValid() const;
     void HandleMessage(const MSG& msg);
 
-    // --- Mouse and keys ---
+    // --- Mouse, keys and the show delay ---
     void OnMouseMove(POINT screen);
     void OnButtonDown(POINT screen);
     void OnButtonUp(POINT screen, bool rightButton);
     bool OnKey(WPARAM key);
     void OnCharacter(char character);
+    // The owner's WM_MENUCHAR answer for a letter no item has: the item to
+    // highlight (and with `execute` to act on), or -1.
+    int AskOwnerForLetter(char character, bool& execute);
+    void StartHover(int level, int item);
+    void StopHover();
     void OnHoverTimer();
 
-    // --- Levels ---
-    // The innermost level holding the point, or -1.
-    int LevelAt(POINT screen) const;
-    void Select(int level, int item, bool byMouse);
+    // --- The cascade, with the show delay and the loop's end in mind ---
+    void Select(int level, int item, bool byMouse, bool keepDeeper = false);
     bool OpenSubmenu(int level, int item, bool selectFirst);
     void CloseFrom(int level);
-    // Acts on an item as Return does: opens its submenu or chooses it.
+    // What Return does to an item: opens its submenu or chooses it.
     void Activate(int level, int item);
     void Choose(UINT command);
-    void ShowLevel(HMENU menu, std::shared_ptr<CMenu> data, UINT flags, POINT at, POINT flipTo);
-    bool IsOpen(HMENU menu) const;
+    // Ends the loop when the owner or a menu is gone.
+    void CheckStillValid();
 
     // --- The bar ---
-    CMenuBarLayout BarLayout(POINT& origin) const;
-    int BarItemAt(POINT screen) const;
     void SelectBar(int item, bool byMouse);
     // Opens the popup of the highlighted bar item; `select` 1 highlights its
     // first item, -1 its last, 0 none.
     bool OpenBarPopup(int select);
-    // A bar item chosen by a letter: highlighted, and with `execute` opened
+    // A bar item named by a letter: highlighted, and with `execute` opened
     // (or chosen when it has no popup).
     void ActOnBarItem(int item, bool execute);
-    bool BarItemSelectable(int item, UINT& command) const;
-    void StartHover(int level, int item);
-    void StopHover();
-    void SendMenuSelect(const CMenuItem& item, int index, HMENU menu, bool system, bool byMouse);
     void MoveAlongBar(int step);
 
     HWND m_hOwner;
     UINT m_nFlags;
-    HMENU m_hBar;   // nullptr for TrackPopupMenu
+    std::optional<CMenuBar> m_bar;   // none for TrackPopupMenu
+    bool m_bBarFollowsMouse = false; // popups follow the mouse along the bar
     HWND m_hCapture = nullptr;
-    std::vector<std::unique_ptr<CPopupMenu>> m_levels;
-    int m_nBarItem = -1;
-    int m_nHoverLevel = -1;   // where the show delay runs
+    CMenuCascade m_cascade;
+    int m_nHoverLevel = -1;          // where the show delay runs
     int m_nHoverItem = -1;
     UINT m_nChosen = 0;
     bool m_bDone = false;

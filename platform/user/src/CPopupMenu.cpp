@@ -47,8 +47,8 @@ const char* MenuWindowClass()
     return name;
 }
 
-CPopupMenu::CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, HWND owner)
-    : m_hMenu(menu), m_pMenu(std::move(data)), m_hOwner(owner)
+CPopupMenu::CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, HWND owner, int openedBy)
+    : m_hMenu(menu), m_pMenu(std::move(data)), m_hOwner(owner), m_nOpenedBy(openedBy)
 {
 }
 
@@ -60,7 +60,7 @@ CPopupMenu::~CPopupMenu()
     }
 }
 
-void CPopupMenu::Show(POINT at, UINT flags, POINT flipTo)
+bool CPopupMenu::Show(POINT at, UINT flags, POINT flipTo)
 {
     HDC dc = GetDC(nullptr);
     HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
@@ -99,9 +99,12 @@ void CPopupMenu::Show(POINT at, UINT flags, POINT flipTo)
 
     m_hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MenuWindowClass(), "", WS_POPUP,
                              left, top, menuWidth, menuHeight, m_hOwner, nullptr, nullptr, nullptr);
+    if (!m_hWnd)
+        return false;
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
     ShowWindow(m_hWnd, SW_SHOWNA);
+    return true;
 }
 
 bool CPopupMenu::Contains(POINT screen) const
@@ -167,6 +170,16 @@ std::vector<std::string> CPopupMenu::Texts() const
     for (const CLayoutItem& entry : m_layout)
         texts.push_back(entry.m_item.IsSeparator() ? std::string("-") : entry.m_item.m_strText);
     return texts;
+}
+
+std::vector<int> CPopupMenu::ItemsWithMnemonic(char letter) const
+{
+    std::vector<int> found;
+    for (size_t i = 0; i < m_layout.size(); ++i) {
+        if (MnemonicOf(m_layout[i].m_item.m_strText) == letter)
+            found.push_back(static_cast<int>(i));
+    }
+    return found;
 }
 
 void CPopupMenu::Paint(HDC dc) const

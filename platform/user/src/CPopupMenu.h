@@ -13,7 +13,9 @@ namespace platform::user {
 
 class CPopupMenu {
 public:
-    CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, HWND owner);
+    // `openedBy`: the item of the parent level (or of the bar) that opened
+    // this one, -1 for none.
+    CPopupMenu(HMENU menu, std::shared_ptr<CMenu> data, HWND owner, int openedBy);
     ~CPopupMenu();
     CPopupMenu(const CPopupMenu&) = delete;
     CPopupMenu& operator=(const CPopupMenu&) = delete;
@@ -21,12 +23,13 @@ public:
     // Lays the items out and shows the menu with the corner or edge that the
     // TPM_* alignment names at `at`. A menu that would leave the screen
     // moves to the other side: its right edge to `flipTo.x`, or its bottom
-    // edge to `flipTo.y`.
-    void Show(POINT at, UINT flags, POINT flipTo);
+    // edge to `flipTo.y`. False when its window cannot be made.
+    bool Show(POINT at, UINT flags, POINT flipTo);
 
     HMENU Menu() const { return m_hMenu; }
     bool IsSystem() const { return m_pMenu->m_bSystem; }
     HWND Window() const { return m_hWnd; }
+    int OpenedBy() const { return m_nOpenedBy; }
     int Count() const { return static_cast<int>(m_layout.size()); }
     const CMenuItem& Item(int index) const { return m_layout[static_cast<size_t>(index)].m_item; }
 
@@ -44,6 +47,7 @@ public:
     int Highlighted() const { return m_nHighlight; }
     void Highlight(int index);
     std::vector<std::string> Texts() const;
+    std::vector<int> ItemsWithMnemonic(char letter) const;
 
 private:
     struct CLayoutItem {
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<CMenu> m_pMenu;
     HWND m_hOwner;
     HWND m_hWnd = nullptr;
+    int m_nOpenedBy;
     std::vector<CLayoutItem> m_layout;
     int m_nHighlight = -1;
 };

@@ -7,7 +7,6 @@
 #include "CMouseTracker.h"
 #include "CPaintScheduler.h"
 #include "CMenuTracker.h"
-#include "CNonClientLayout.h"
 #include "CTaskBar.h"
 #include "CTimerTable.h"
 #include "CWindowManager.h"
@@ -230,11 +229,12 @@ namespace {
 const CPopupMenu* OpenLevel(int level)
 {
     const CMenuTracker* tracker = CMenuTracker::Active();
-    if (!tracker || tracker->LevelCount() == 0)
+    if (!tracker || tracker->Cascade().IsEmpty())
         return nullptr;
+    const CMenuCascade& cascade = tracker->Cascade();
     if (level < 0)
-        level = tracker->LevelCount() - 1;
-    return level < tracker->LevelCount() ? &tracker->Level(level) : nullptr;
+        level = cascade.Count() - 1;
+    return level < cascade.Count() ? &cascade.Level(level) : nullptr;
 }
 
 POINT CenterOfRect(const RECT& rect)
@@ -247,8 +247,8 @@ template <class Matches>
 bool FindOpenItem(Matches matches, RECT& rect)
 {
     const CMenuTracker* tracker = CMenuTracker::Active();
-    for (int level = tracker ? tracker->LevelCount() - 1 : -1; level >= 0; --level) {
-        const CPopupMenu& popup = tracker->Level(level);
+    for (int level = tracker ? tracker->Cascade().Count() - 1 : -1; level >= 0; --level) {
+        const CPopupMenu& popup = tracker->Cascade().Level(level);
         for (int i = 0; i < popup.Count(); ++i) {
             if (!popup.Item(i).IsSeparator() && matches(popup.Item(i))) {
                 rect = popup.ItemScreenRect(i);
@@ -269,7 +269,7 @@ bool FindOpenItemByText(const std::string& text, RECT& rect)
 int OpenMenuCount()
 {
     const CMenuTracker* tracker = CMenuTracker::Active();
-    return tracker ? tracker->LevelCount() : 0;
+    return tracker ? tracker->Cascade().Count() : 0;
 }
 
 HWND OpenMenuWindow(int level)
@@ -319,20 +319,9 @@ bool ClickMenuItem(const std::string& text)
     return true;
 }
 
-bool MenuBarItemRect(HWND handle, int position, RECT& rect)
+bool MenuBarItemRect(HWND window, int position, RECT& rect)
 {
-    std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(handle);
-    if (!window || window->IsChild() || !window->m_hMenu)
-        return false;
-    const CNonClientLayout layout = CNonClientLayout::ForWindow(*window);
-    if (position < 0 || static_cast<size_t>(position) >= layout.m_menuBar.m_items.size())
-        return false;
-    rect = layout.m_menuBar.m_items[static_cast<size_t>(position)];
-    if (IsRectEmpty(&rect))
-        return false;
-    const RECT frame = window->WindowRectOnScreen();
-    OffsetRect(&rect, frame.left + layout.m_rcMenuBar.left, frame.top + layout.m_rcMenuBar.top);
-    return true;
+    return CMenuBar::ItemScreenRect(window, position, rect);
 }
 
 bool ClickMenuBarItem(HWND window, int position)

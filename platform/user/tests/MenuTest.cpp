@@ -216,6 +216,51 @@ TEST_F(Menus, SubmenusCascadeOnHoverAfterTheShowDelay)
     DestroyMenu(menu);
 }
 
+TEST_F(Menus, AnOpenSubmenuWaitsForTheShowDelayBeforeClosing)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU menu = MakeCascade();
+    struct Seen {
+        int open;
+        std::string outer;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] { seen.push_back(Seen{platform::ui::OpenMenuCount(), platform::ui::HighlightedMenuItem(0)}); };
+    InSteps({
+        [] { platform::ui::ClickMenuItem("Speed"); },
+        // Passing over Quit on the way back into the submenu keeps it open.
+        [&] { platform::ui::PointAtMenuItem("Quit"); },
+        [&] {
+            look();
+            platform::ui::PointAtMenuItem("Slower");
+        },
+        [&] {
+            look();
+            platform::ui::AdvanceClock(400);
+        },
+        // Resting on Quit: the submenu closes once the delay has passed.
+        [&] {
+            look();
+            platform::ui::PointAtMenuItem("Quit");
+        },
+        [&] { platform::ui::AdvanceClock(400); },
+        [&] {
+            look();
+            platform::ui::PressKey(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].open, 2);
+    EXPECT_EQ(seen[0].outer, "&Quit");
+    EXPECT_EQ(seen[1].open, 2);
+    EXPECT_EQ(seen[1].outer, "&Speed");   // back on the way to the submenu
+    EXPECT_EQ(seen[2].open, 2);
+    EXPECT_EQ(seen[3].open, 1);
+    EXPECT_EQ(seen[3].outer, "&Quit");
+    DestroyMenu(menu);
+}
+
 TEST_F(Menus, KeysAndClicksThroughTheLevels)
 {
     HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
