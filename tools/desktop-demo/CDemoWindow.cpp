@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,14 +70,18 @@ HWND CDemoWindow::Create()
     RegisterClassA(&lamp);
     RegisterClassA(&bar);
 
-    m_hWnd = CreateWindowExA(0, "DemoFrame", "Desktop demo", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                             120, 100, 420, 280, nullptr, MakeMenuBar(), nullptr, nullptr);
+    m_hWnd = CreateWindowExA(0, "DemoFrame", "Desktop demo",
+                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 120, 100, 420,
+                             280, nullptr, MakeMenuBar(), nullptr, nullptr);
     for (int i = 0; i < LAMP_COUNT; ++i) {
-        CreateWindowExA(WS_EX_CLIENTEDGE, "DemoLamp", "", WS_CHILD | WS_VISIBLE, 30 + i * 120, 20, 90, 90, m_hWnd,
+        CreateWindowExA(WS_EX_CLIENTEDGE, "DemoLamp", "", WS_CHILD | WS_VISIBLE, 0, 0, 90, 90, m_hWnd,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(LAMP_FIRST_ID + i)), nullptr, nullptr);
     }
-    m_hBar = CreateWindowExA(WS_EX_STATICEDGE, "DemoBar", "", WS_CHILD | WS_VISIBLE, 30, 140, 330, 40, m_hWnd,
+    m_hBar = CreateWindowExA(WS_EX_STATICEDGE, "DemoBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 330, 40, m_hWnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(BAR_ID)), nullptr, nullptr);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    Layout(client.right, client.bottom);
     m_hIcon = LoadIconA(nullptr, IDI_INFORMATION);
     SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
 
@@ -94,6 +99,24 @@ HWND CDemoWindow::Create()
     ShowWindow(m_hWnd, SW_SHOW);
     UpdateWindow(m_hWnd);
     return m_hWnd;
+}
+
+// The lamps share the width above the bar; the bar spans the width below
+// them, 30 pixels in from each side.
+void CDemoWindow::Layout(int width, int height)
+{
+    const int margin = 30;
+    const int gap = 30;
+    const int barHeight = 40;
+    const int lampsBottom = std::max(height - margin - barHeight - gap, margin + 20);
+    const int cell = (width - 2 * margin + gap) / LAMP_COUNT;
+    const int lampSize = std::max(std::min(cell - gap, lampsBottom - 20), 20);
+    for (int i = 0; i < LAMP_COUNT; ++i) {
+        const int cellLeft = margin + i * cell;
+        MoveWindow(GetDlgItem(m_hWnd, LAMP_FIRST_ID + i), cellLeft + (cell - gap - lampSize) / 2, 20, lampSize,
+                   lampSize, TRUE);
+    }
+    MoveWindow(m_hBar, margin, lampsBottom + gap, std::max(width - 2 * margin, 20), barHeight, TRUE);
 }
 
 void CDemoWindow::SetInterval(UINT milliseconds)
@@ -153,6 +176,15 @@ LRESULT CDemoWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         HMENU popup = reinterpret_cast<HMENU>(wParam);
         if (GetMenuState(popup, ID_FASTER, MF_BYCOMMAND) != static_cast<UINT>(-1))
             EnableMenuItem(popup, ID_FASTER, MF_BYCOMMAND | (m_nInterval > 20 ? MF_ENABLED : MF_GRAYED));
+        return 0;
+    }
+    case WM_SIZE:
+        Layout(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_GETMINMAXINFO: {
+        // Small enough to shrink, large enough for the lamps and the bar.
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{300, 220};
         return 0;
     }
     case WM_CONTEXTMENU:

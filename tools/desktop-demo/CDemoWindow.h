@@ -1,4 +1,5 @@
-// The demo's main window: a menu bar, three lamps that light when clicked, a
+// The demo's main window (resizable, its children laid out again on
+// WM_SIZE): a menu bar, three lamps that light when clicked, a
 // bar that runs across on a timer, a popup menu on the right button and an
 // icon in the notification area that shows and hides the window.
 #pragma once
@@ -33,6 +34,8 @@ private:
     HMENU MakeSpeedMenu() const;
     HMENU MakeMenuBar() const;
     void SetInterval(UINT milliseconds);
+    // Places the children for a client area of this size.
+    void Layout(int width, int height);
 
     HWND m_hWnd = nullptr;
     HWND m_hBar = nullptr;

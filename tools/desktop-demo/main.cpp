@@ -27,7 +27,7 @@ bool Shot(const std::string& folder, const char* name)
 
 // Clicks a lamp, lets the bar run, opens File > Speed from the menu bar,
 // opens the popup menu and picks Speed > "Slower", hides the window through
-// the tray icon and brings it back.
+// the tray icon, brings it back and makes it larger by its corner.
 int RunScript(const std::string& folder)
 {
     std::error_code error;
@@ -71,8 +71,21 @@ int RunScript(const std::string& folder)
     ok = ok && Shot(folder, "5-tray-tip");
     platform::ui::ClickNotifyIcon(window, 1);
     ok = ok && Shot(folder, "6-hidden");
+    platform::ui::AdvanceClock(1000);   // a second click, not a double click
     platform::ui::ClickNotifyIcon(window, 1);
     ok = ok && Shot(folder, "7-back");
+
+    // Drag the bottom-right corner out: the children spread over the new size.
+    RECT before{};
+    GetWindowRect(window, &before);
+    platform::ui::Drag(POINT{before.right - 2, before.bottom - 2}, POINT{before.right + 158, before.bottom + 98});
+    RECT after{};
+    GetWindowRect(window, &after);
+    std::printf("size after the corner drag: %ld x %ld\n", static_cast<long>(after.right - after.left),
+                static_cast<long>(after.bottom - after.top));
+    ok = ok && after.right - after.left == before.right - before.left + 160
+        && after.bottom - after.top == before.bottom - before.top + 100;
+    ok = ok && Shot(folder, "8-resized");
     DestroyWindow(window);
     return ok ? 0 : 1;
 }
