@@ -70,10 +70,10 @@ int RunScript(const std::string& folder)
     platform::ui::AdvanceClock(600);
     ok = ok && Shot(folder, "5-tray-tip");
     platform::ui::ClickNotifyIcon(window, 1);
-    ok = ok && Shot(folder, "6-hidden");
+    ok = ok && !IsWindowVisible(window) && Shot(folder, "6-hidden");
     platform::ui::AdvanceClock(1000);   // a second click, not a double click
     platform::ui::ClickNotifyIcon(window, 1);
-    ok = ok && Shot(folder, "7-back");
+    ok = ok && IsWindowVisible(window) && Shot(folder, "7-back");
 
     // Drag the bottom-right corner out: the children spread over the new size.
     RECT before{};

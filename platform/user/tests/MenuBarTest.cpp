@@ -98,8 +98,16 @@ TEST_F(MenuBars, TheBarTakesRowsFromTheClientAreaAsTheWidthNeeds)
     EXPECT_GT(BarItem(2).top, BarItem(0).top);   // wrapped
     expectClientUnderBar("narrow");
 
-    // An item added later takes its room once DrawMenuBar is called.
+    // A right-justified item ends at the bar's right edge.
     MoveWindow(m_hWnd, 100, 100, 400, 300, TRUE);
+    ModifyMenuA(m_hBar, 2, MF_BYPOSITION | MF_STRING | MF_RIGHTJUSTIFY, ID_HELP, "&Help");
+    DrawMenuBar(m_hWnd);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    EXPECT_EQ(BarItem(2).right, platform::ui::ClientToScreenPoint(m_hWnd, POINT{client.right, 0}).x);
+    EXPECT_EQ(BarItem(2).top, BarItem(0).top);
+
+    // An item added later takes its room once DrawMenuBar is called.
     AppendMenuA(m_hBar, MF_STRING | MF_MENUBREAK, 402, "&Tools");
     EXPECT_TRUE(DrawMenuBar(m_hWnd));
     EXPECT_GT(BarItem(3).top, BarItem(0).top);

@@ -213,6 +213,12 @@ TEST_F(Menus, SubmenusCascadeOnHoverAfterTheShowDelay)
     platform::ui::RunUntilIdle();
     EXPECT_EQ(LOWORD(Recorder().Last(owner, WM_COMMAND)->m_wParam), ID_SLOWER);
     EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 1);
+
+    // TPM_NONOTIFY: the choice is made, nobody is told.
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); }, [] { platform::ui::ChooseMenuItem(ID_FASTER); }});
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_NONOTIFY, 200, 150, 0, owner, nullptr));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 1);
     DestroyMenu(menu);
 }
 
@@ -373,6 +379,21 @@ TEST_F(Menus, BrokenMenusEndTheLoopWithoutACrash)
     EXPECT_NE(GetMenuState(menu, ID_MUCH_FASTER, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_TRUE(DestroyMenu(menu));
     EXPECT_FALSE(IsMenu(more));
+
+    // EndMenu from a handler closes every level.
+    menu = MakeCascade();
+    On(owner, WM_APP, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return EndMenu(); });
+    int before = 0;
+    InSteps({[] { platform::ui::ClickMenuItem("Speed"); },
+             [&] {
+                 before = platform::ui::OpenMenuCount();
+                 PostMessageA(owner, WM_APP, 0, 0);
+             }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(platform::ui::OpenMenuCount(), 0);
+    EXPECT_FALSE(EndMenu());   // nothing left to end
+    DestroyMenu(menu);
 
     // The owner destroyed while a submenu is being prepared.
     menu = MakeCascade();
