@@ -58,11 +58,13 @@ HWND CDemoWindow::Create()
     frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     frame.lpszClassName = "DemoFrame";
     WNDCLASSA lamp{};
-    lamp.style = CS_DBLCLKS;
+    // Lamps and the bar draw to their size: a new size repaints them whole.
+    lamp.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     lamp.lpfnWndProc = LampProc;
     lamp.hCursor = LoadCursorA(nullptr, IDC_HAND);
     lamp.lpszClassName = "DemoLamp";
     WNDCLASSA bar{};
+    bar.style = CS_HREDRAW | CS_VREDRAW;
     bar.lpfnWndProc = BarProc;
     bar.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     bar.lpszClassName = "DemoBar";

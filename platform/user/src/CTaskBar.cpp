@@ -64,7 +64,7 @@ void CTaskBar::Ensure()
         return;
     m_bCreating = true;
     WNDCLASSA bar{};
-    bar.style = CS_DBLCLKS;
+    bar.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;   // its tray sits at the right end
     bar.lpfnWndProc = WindowProc;
     bar.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     bar.lpszClassName = BAR_CLASS;

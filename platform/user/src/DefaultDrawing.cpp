@@ -8,6 +8,8 @@
 #include "WindowLifecycle.h"
 #include "WindowTracking.h"
 
+#include <algorithm>
+
 namespace platform::user {
 
 void RedrawFrame(CWindow& window)
@@ -66,7 +68,45 @@ LRESULT DefaultControlColor(HDC dc, UINT message)
     return reinterpret_cast<LRESULT>(GetSysColorBrush(editLike ? COLOR_WINDOW : COLOR_BTNFACE));
 }
 
-void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, bool wasShown, UINT flags)
+namespace {
+
+// The parts of `to` outside `from`, for two rectangles with the same top-left
+// corner: a strip on the right and one along the bottom. Returns how many.
+int AddedStrips(const RECT& from, const RECT& to, RECT (&strips)[2])
+{
+    int count = 0;
+    if (to.right > from.right)
+        strips[count++] = RECT{from.right, to.top, to.right, to.bottom};
+    if (to.bottom > from.bottom)
+        strips[count++] = RECT{to.left, from.bottom, std::min(to.right, from.right), to.bottom};
+    return count;
+}
+
+// A window that only changed size, with its client area where it was, keeps
+// the pixels it showed, unless its class asks for a full repaint when the
+// width (CS_HREDRAW) or height (CS_VREDRAW) changes: then only what it
+// uncovered and what it newly shows are painted.
+bool RepaintsOnlyTheChange(const CWindow& window, const RECT& oldScreenRect, const RECT& oldClient, bool wasShown,
+                           UINT flags)
+{
+    if (!wasShown || !window.IsShownOnScreen() || !(flags & SWP_NOMOVE) || !(flags & SWP_NOZORDER)
+        || (flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS)))
+        return false;
+    const RECT newRect = window.WindowRectOnScreen();
+    const RECT newClient = window.ClientRectOnScreen();
+    if (newRect.left != oldScreenRect.left || newRect.top != oldScreenRect.top || newClient.left != oldClient.left
+        || newClient.top != oldClient.top)
+        return false;
+    const UINT classStyle = window.m_pClass ? window.m_pClass->m_nStyle : 0;
+    const bool widthChanged = newClient.right - newClient.left != oldClient.right - oldClient.left;
+    const bool heightChanged = newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
+    return !(widthChanged && (classStyle & CS_HREDRAW)) && !(heightChanged && (classStyle & CS_VREDRAW));
+}
+
+} // namespace
+
+void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, const RECT& oldClientScreenRect, bool wasShown,
+                         UINT flags)
 {
     CPaintScheduler& paint = CPaintScheduler::Instance();
     const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW))
@@ -77,6 +117,20 @@ void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, bool wasSho
     CMouseTracker::Instance().SceneChanged();
     if (flags & SWP_NOREDRAW)
         return;
+    if (RepaintsOnlyTheChange(window, oldScreenRect, oldClientScreenRect, wasShown, flags)) {
+        RECT strips[2];
+        const int uncovered = AddedStrips(window.WindowRectOnScreen(), oldScreenRect, strips);
+        for (int i = 0; i < uncovered; ++i)
+            paint.InvalidateScreenArea(strips[i]);
+        const RECT newClient = window.ClientRectOnScreen();
+        const int exposed = AddedStrips(oldClientScreenRect, newClient, strips);
+        for (int i = 0; i < exposed; ++i) {
+            OffsetRect(&strips[i], -newClient.left, -newClient.top);
+            paint.InvalidateRect(window, &strips[i], true, CPaintScheduler::CHILDREN_ALL);
+        }
+        paint.InvalidateFrame(window);
+        return;
+    }
     if (wasShown && !IsRectEmpty(&oldScreenRect))
         paint.InvalidateScreenArea(oldScreenRect);
     if (window.IsShownOnScreen()) {

@@ -10,7 +10,9 @@ namespace platform::user {
 void RecalculateClient(CWindow& window, const RECT& newWindowRect, WINDOWPOS* position);
 
 // After a window moved, resized, appeared or vanished: what it uncovered and
-// what it now shows need painting. `oldScreenRect` is where it was.
-void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, bool wasShown, UINT flags);
+// what it now shows need painting. `oldScreenRect` and `oldClientScreenRect`
+// are where it and its client area were.
+void WindowMovedOnScreen(CWindow& window, const RECT& oldScreenRect, const RECT& oldClientScreenRect, bool wasShown,
+                         UINT flags);
 
 } // namespace platform::user

@@ -54,6 +54,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, in
     position.cy = std::max(position.cy, 0);
 
     const RECT oldScreenRect = window->WindowRectOnScreen();
+    const RECT oldClientScreenRect = window->ClientRectOnScreen();
     const bool wasShown = window->IsShownOnScreen();
     const RECT newRect{position.x, position.y, position.x + position.cx, position.y + position.cy};
     const bool moved = newRect.left != window->m_rcWindow.left || newRect.top != window->m_rcWindow.top;
@@ -74,7 +75,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, in
     if (position.flags & SWP_HIDEWINDOW)
         window->m_dwStyle &= ~WS_VISIBLE;
 
-    WindowMovedOnScreen(*window, oldScreenRect, wasShown, position.flags);
+    WindowMovedOnScreen(*window, oldScreenRect, oldClientScreenRect, wasShown, position.flags);
 
     if ((position.flags & SWP_HIDEWINDOW) && window->IsTopLevel())
         CInputState::Instance().ActivateNextAfter(*window);

@@ -173,3 +173,77 @@ TEST_F(Paint, DisplayModeChangesReachEveryTopLevelWindow)
 }
 
 } // namespace
+
+namespace {
+
+const char* RedrawClass(UINT style)
+{
+    const char* name = style == CS_HREDRAW ? "RecHRedraw" : "RecVRedraw";
+    WNDCLASSA info{};
+    if (!GetClassInfoA(nullptr, name, &info)) {
+        info.style = style;
+        info.lpfnWndProc = RecordingProc;
+        info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        info.lpszClassName = name;
+        RegisterClassA(&info);
+    }
+    return name;
+}
+
+bool NeedsPainting(HWND window, POINT client)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool inside = GetUpdateRgn(window, region, FALSE) != NULLREGION && PtInRegion(region, client.x, client.y);
+    DeleteObject(region);
+    return inside;
+}
+
+} // namespace
+
+// A window that only grows keeps what it showed and paints the new part,
+// unless its class redraws on that change of size.
+TEST_F(Paint, ResizingRepaintsOnlyTheNewPartUnlessTheClassAsks)
+{
+    struct Case {
+        const char* name;
+        UINT classStyle;
+        RECT newRect;            // from (100, 100, 300, 200)
+        bool oldPartRepaints;    // client point (10, 10)
+        POINT newPoint;          // a client point that must repaint; x < 0: none
+    };
+    const Case cases[] = {
+        {"wider", 0, {100, 100, 350, 200}, false, {220, 10}},
+        {"taller and wider", 0, {100, 100, 350, 260}, false, {10, 130}},
+        {"smaller", 0, {100, 100, 250, 150}, false, {-1, -1}},
+        {"moved", 0, {110, 100, 310, 200}, true, {190, 10}},
+        {"CS_HREDRAW, taller", CS_HREDRAW, {100, 100, 300, 260}, false, {10, 130}},
+        {"CS_HREDRAW, wider", CS_HREDRAW, {100, 100, 350, 200}, true, {220, 10}},
+        {"CS_VREDRAW, taller", CS_VREDRAW, {100, 100, 300, 260}, true, {10, 130}},
+    };
+    for (const Case& c : cases) {
+        platform::ui::Reset();
+        const char* className = c.classStyle ? RedrawClass(c.classStyle) : RecordingClass();
+        HWND window = CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                                      nullptr, nullptr);
+        platform::ui::RunUntilIdle();
+        ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << c.name;
+        const RECT& r = c.newRect;
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(NeedsPainting(window, POINT{10, 10}), c.oldPartRepaints) << c.name;
+        if (c.newPoint.x >= 0) {
+            EXPECT_TRUE(NeedsPainting(window, c.newPoint)) << c.name;
+        } else {
+            EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << c.name;
+        }
+    }
+    // What a shrinking window uncovers repaints below it, and only that.
+    platform::ui::Reset();
+    HWND below = MakeTopLevel(RECT{0, 0, 500, 500}, WS_POPUP | WS_VISIBLE);
+    HWND above = MakeTopLevel(RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE);
+    ASSERT_FALSE(GetUpdateRect(below, nullptr, FALSE));
+    SetWindowPos(above, nullptr, 0, 0, 150, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(NeedsPainting(below, POINT{280, 120}));
+    EXPECT_TRUE(NeedsPainting(below, POINT{120, 280}));
+    EXPECT_FALSE(NeedsPainting(below, POINT{120, 120}));
+    EXPECT_FALSE(GetUpdateRect(above, nullptr, FALSE));
+}
