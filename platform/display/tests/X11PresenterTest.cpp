@@ -108,6 +108,7 @@ private:
 
 int g_clicks = 0;
 std::string g_typed;
+UINT g_command = 0;
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -117,6 +118,9 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_CHAR:
         g_typed += static_cast<char>(wParam);
+        return 0;
+    case WM_COMMAND:
+        g_command = LOWORD(wParam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
@@ -224,9 +228,35 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
         SendKey(probe, shown, key, false);
     }
     EXPECT_TRUE(PumpUntil([] { return g_typed == "hi"; })) << "typed: " << g_typed;
+    DestroyWindow(target);
+
+    // A menu bar through the X window: a click opens File, a click on Open
+    // chooses it. Should the loop not see the clicks, a timer ends it.
+    HWND framed = CreateWindowExA(0, "X11Target", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 102, "&Open");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(framed, bar);
+    RECT item{};
+    ASSERT_TRUE(platform::ui::MenuBarItemRect(framed, 0, item));
+    UINT_PTR safety = 0;
+    platform::ui::WhenIdle([&] {
+        safety = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+        RECT open{};
+        GetWindowRect(platform::ui::OpenMenuWindow(), &open);
+        SendButton(probe, shown, open.left + 20, open.top + 10, true);
+        SendButton(probe, shown, open.left + 20, open.top + 10, false);
+    });
+    SendButton(probe, shown, item.left + 5, item.top + 5, true);
+    SendButton(probe, shown, item.left + 5, item.top + 5, false);
+    g_command = 0;
+    EXPECT_TRUE(PumpUntil([] { return g_command == 102; })) << "command: " << g_command;
+    KillTimer(nullptr, safety);
     XCloseDisplay(probe);
     presenter.reset();
-    DestroyWindow(target);
+    DestroyWindow(framed);
 }
 
 TEST(X11Presenter, KeysymsMapToVirtualKeys)
