@@ -275,6 +275,16 @@ TEST_F(MenuBars, MnemonicsOpenAndChoose)
     EXPECT_EQ(askedMenu, reinterpret_cast<LPARAM>(m_hFile));
     EXPECT_EQ(LastCommand(), ID_OPEN);
 
+    // Alt and Space is still the system menu's, bar or not.
+    std::vector<std::string> systemItems;
+    InSteps({[&] {
+        systemItems = platform::ui::OpenMenuItems();
+        platform::ui::PressKey(VK_ESCAPE);
+    }});
+    altPlus(VK_SPACE);
+    ASSERT_FALSE(systemItems.empty());
+    EXPECT_EQ(systemItems.back(), "&Close\tAlt+F4");
+
     // Alt and a letter no bar item has: a beep, no menu.
     Recorder().Clear();
     const int beeps = platform::ui::BeepCount();
