@@ -122,6 +122,25 @@ TEST_F(SizeMove, TrackingSizesComeFromMinMaxInfoAndItsDefaults)
     ExpectRect(RectOf(top), RECT{200, 100, 550, 360}, "maximum keeps the top-left corner");
 }
 
+TEST_F(SizeMove, AThickFramedChildSizesInItsParentsCoordinates)
+{
+    HWND top = MakeTopLevel(RECT{100, 100, 500, 400});
+    HWND child = MakeChild(top, 3, RECT{20, 30, 220, 130}, WS_CHILD | WS_VISIBLE | WS_THICKFRAME);
+    std::vector<RECT> proposed;
+    On(child, WM_SIZING, [&](HWND, UINT, WPARAM, LPARAM lParam) {
+        proposed.push_back(*reinterpret_cast<RECT*>(lParam));
+        return LRESULT{TRUE};
+    });
+    RECT before = RectOf(child);
+    platform::ui::Drag(POINT{before.right - 1, before.top + 50}, POINT{before.right + 29, before.top + 50}, 1);
+    // WM_SIZING speaks screen coordinates, the result lands in the parent's.
+    ASSERT_EQ(proposed.size(), 1u);
+    ExpectRect(proposed[0], RECT{before.left, before.top, before.right + 30, before.bottom}, "proposed");
+    RECT inParent = RectOf(child);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&inParent), 2);
+    ExpectRect(inParent, RECT{20, 30, 250, 130}, "in the parent");
+}
+
 TEST_F(SizeMove, TheSizingHandlerHasTheLastWord)
 {
     HWND top = MakeSizable();
