@@ -58,14 +58,13 @@ LRESULT SystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
         ShowWindow(handle, SW_RESTORE);
         return 0;
     case SC_MOVE:
-        TrackSizeMove(window, 0, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
     case SC_SIZE: {
-        // The low bits name the WMSZ_* edge of a mouse drag; 0 (sizing with
-        // the keyboard from the system menu) is not offered.
+        // The low bits: HTCAPTION or the WMSZ_* edge of a mouse drag, 0 from
+        // the keyboard (the system menu).
         const UINT edge = static_cast<UINT>(command & 0x000F);
-        if (edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT)
-            TrackSizeMove(window, edge, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        const ESizeMove kind = (command & 0xFFF0) == SC_MOVE ? ESizeMove::Move : ESizeMove::Size;
+        if (kind == ESizeMove::Move || edge <= WMSZ_BOTTOMRIGHT)
+            TrackSizeMove(window, kind, edge, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     }
     case SC_MOUSEMENU:

@@ -10,6 +10,9 @@
 //   Escape                back to the start     back to the start
 //   capture lost          stays where it is     stays as it is
 //   loop ends             WM_EXITSIZEMOVE       WM_EXITSIZEMOVE
+//
+// Started from the keyboard (the system menu), arrow keys step the cursor
+// and Enter ends the loop like the button going up.
 #include "CMessagePump.h"
 #include "CNonClientLayout.h"
 #include "WindowTracking.h"
@@ -19,6 +22,8 @@
 namespace platform::user {
 
 namespace {
+
+constexpr LONG KEYBOARD_STEP = 8;   // pixels per arrow key
 
 struct CMovingEdges {
     bool m_bLeft = false;
@@ -66,7 +71,7 @@ void ClampSpan(LONG& low, LONG& high, bool lowMoves, LONG minimum, LONG maximum)
         high = low + span;
 }
 
-// The rectangle the drag proposes, in screen coordinates.
+// The rectangle the drag proposes, in screen coordinates; `edge` 0 moves.
 RECT ProposedRect(const RECT& startRect, UINT edge, POINT delta, const MINMAXINFO& limits)
 {
     RECT rect = startRect;
@@ -88,11 +93,47 @@ RECT ProposedRect(const RECT& startRect, UINT edge, POINT delta, const MINMAXINF
     return rect;
 }
 
+// Where the cursor goes when the loop starts from the keyboard: the middle
+// of the caption to move, the middle of the window to size.
+POINT KeyboardStartPoint(const CWindow& window, ESizeMove kind)
+{
+    const RECT screen = window.WindowRectOnScreen();
+    RECT target = screen;
+    const RECT caption = CNonClientLayout::ForWindow(window).m_rcCaption;
+    if (kind == ESizeMove::Move && !IsRectEmpty(&caption)) {
+        target = caption;
+        OffsetRect(&target, screen.left, screen.top);
+    }
+    return POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+}
+
+// Sizing from the keyboard: the first step along an axis picks the edge on
+// that side (left or right, top or bottom), as the cursor went.
+UINT PickEdge(UINT edge, POINT delta)
+{
+    // [vertical side + 1][horizontal side + 1], -1 for left or top.
+    static constexpr UINT EDGES[3][3] = {
+        {WMSZ_TOPLEFT, WMSZ_TOP, WMSZ_TOPRIGHT},
+        {WMSZ_LEFT, 0, WMSZ_RIGHT},
+        {WMSZ_BOTTOMLEFT, WMSZ_BOTTOM, WMSZ_BOTTOMRIGHT},
+    };
+    const CMovingEdges edges = EdgesOf(edge);
+    int horizontal = edges.m_bLeft ? -1 : edges.m_bRight ? 1 : 0;
+    int vertical = edges.m_bTop ? -1 : edges.m_bBottom ? 1 : 0;
+    if (horizontal == 0 && delta.x != 0)
+        horizontal = delta.x < 0 ? -1 : 1;
+    if (vertical == 0 && delta.y != 0)
+        vertical = delta.y < 0 ? -1 : 1;
+    return EDGES[vertical + 1][horizontal + 1];
+}
+
 } // namespace
 
-void TrackSizeMove(CWindow& window, UINT edge, POINT start)
+void TrackSizeMove(CWindow& window, ESizeMove kind, UINT edge, POINT start)
 {
     const HWND handle = window.m_hWnd;
+    const bool byKeyboard = edge == 0;
+    UINT sizingEdge = kind == ESizeMove::Size ? edge : 0;   // from the keyboard: picked by the first steps
     // SetWindowPos takes parent coordinates, the messages screen ones.
     const RECT startLocal = window.m_rcWindow;
     const RECT startScreen = window.WindowRectOnScreen();
@@ -101,10 +142,14 @@ void TrackSizeMove(CWindow& window, UINT edge, POINT start)
     if (!IsWindow(handle))
         return;
     MINMAXINFO limits{};
-    if (edge != 0) {
+    if (kind == ESizeMove::Size) {
         limits = QueryMinMaxInfo(window);
         if (!IsWindow(handle))
             return;
+    }
+    if (byKeyboard) {
+        start = KeyboardStartPoint(window, kind);
+        SetCursorPos(start.x, start.y);
     }
 
     auto place = [&](const RECT& screenRect) {
@@ -122,17 +167,44 @@ void TrackSizeMove(CWindow& window, UINT edge, POINT start)
     POINT last = start;
     auto follow = [&](POINT point) {
         last = point;
-        RECT rect = ProposedRect(startScreen, edge, POINT{point.x - start.x, point.y - start.y}, limits);
+        const POINT delta{point.x - start.x, point.y - start.y};
+        if (kind == ESizeMove::Size && byKeyboard)
+            sizingEdge = PickEdge(sizingEdge, delta);
+        if (kind == ESizeMove::Size && sizingEdge == 0)
+            return true;   // no edge picked yet
+        RECT rect = ProposedRect(startScreen, sizingEdge, delta, limits);
         // The handler may change the rectangle, or destroy the window.
-        CMessagePump::Send(window, edge != 0 ? WM_SIZING : WM_MOVING, edge, reinterpret_cast<LPARAM>(&rect));
+        CMessagePump::Send(window, kind == ESizeMove::Size ? WM_SIZING : WM_MOVING, sizingEdge,
+                           reinterpret_cast<LPARAM>(&rect));
         if (!IsWindow(handle))
             return false;
         place(rect);
         return IsWindow(handle) != FALSE;
     };
+    // Keyboard steps move the cursor, and the window follows it.
+    auto onKey = [&](WPARAM key) -> std::optional<ETrackEnd> {
+        POINT step{};
+        switch (key) {
+        case VK_RETURN: return ETrackEnd::Released;
+        case VK_ESCAPE: return ETrackEnd::Cancelled;
+        case VK_LEFT: step.x = -KEYBOARD_STEP; break;
+        case VK_RIGHT: step.x = KEYBOARD_STEP; break;
+        case VK_UP: step.y = -KEYBOARD_STEP; break;
+        case VK_DOWN: step.y = KEYBOARD_STEP; break;
+        default: return std::nullopt;
+        }
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        cursor.x += step.x;
+        cursor.y += step.y;
+        SetCursorPos(cursor.x, cursor.y);
+        if (!follow(cursor))
+            return ETrackEnd::Stopped;
+        return std::nullopt;
+    };
 
     POINT release{};
-    const ETrackEnd end = TrackMouse(window, follow, release);
+    const ETrackEnd end = byKeyboard ? TrackMouse(window, follow, release, onKey) : TrackMouse(window, follow, release);
     if (!IsWindow(handle))
         return;
     if (end == ETrackEnd::Released && (release.x != last.x || release.y != last.y))

@@ -9,7 +9,8 @@
 
 namespace platform::user {
 
-ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint)
+ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint,
+                     const std::function<std::optional<ETrackEnd>(WPARAM)>& onKey)
 {
     const HWND handle = window.m_hWnd;
     SetCapture(handle);
@@ -37,7 +38,16 @@ ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, 
             break;
         }
         // Without a focus window the key arrives as a system key.
-        if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) {
+        const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        if (keyDown && onKey) {
+            if (std::optional<ETrackEnd> stop = onKey(msg.wParam)) {
+                GetCursorPos(&releasePoint);
+                end = *stop;
+                break;
+            }
+            continue;
+        }
+        if (keyDown && msg.wParam == VK_ESCAPE) {
             end = ETrackEnd::Cancelled;
             break;
         }

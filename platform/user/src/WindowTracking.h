@@ -4,6 +4,7 @@
 #include "CWindow.h"
 
 #include <functional>
+#include <optional>
 
 namespace platform::user {
 
@@ -18,14 +19,23 @@ enum class ETrackEnd {
 // Mouse moves go to `onMove` (screen points) instead of their windows, and
 // tracking stops when it answers false; other mouse messages are swallowed,
 // everything else is dispatched as usual, so timers and painting go on.
-// `releasePoint` is where the button went up or tracking stopped.
-ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint);
+// `releasePoint` is where the button went up or tracking stopped. With
+// `onKey`, key presses go to it instead of Escape cancelling: it answers how
+// tracking ends, or nothing to go on.
+ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, POINT& releasePoint,
+                     const std::function<std::optional<ETrackEnd>(WPARAM)>& onKey = {});
 
-// The modal move and size loop behind SC_MOVE and SC_SIZE: follows the mouse
-// from `start` (a screen point) until the button is let go. `edge` is 0 to
-// move the window, else the WMSZ_* edge or corner that is dragged. Escape
-// puts the window back; losing the capture leaves it where it is.
-void TrackSizeMove(CWindow& window, UINT edge, POINT start);
+enum class ESizeMove { Move, Size };
+
+// The modal move and size loop behind SC_MOVE and SC_SIZE; `edge` is the
+// command's low bits. With the mouse it follows a drag from `start` (a
+// screen point) until the button is let go; when sizing, `edge` is the
+// WMSZ_* edge or corner. From the keyboard (the system menu's Move and
+// Size, `edge` 0) the cursor jumps onto the
+// window, arrow keys or the mouse move it (when sizing, the first step on
+// each axis picks the edge), and Enter or a click ends it. Escape puts the
+// window back; losing the capture leaves it where it is.
+void TrackSizeMove(CWindow& window, ESizeMove kind, UINT edge, POINT start);
 // Follows the mouse after a press on a caption box; true when the button
 // was let go over the same box.
 bool TrackCaptionBox(CWindow& window, int hit, POINT start);

@@ -213,6 +213,67 @@ TEST_F(SizeMove, EscapeRestoresAndCaptureLossKeeps)
     }
 }
 
+// The system menu's Move and Size: the cursor jumps onto the window, arrow
+// keys step it 8 pixels, the first step on an axis picks the edge to size.
+TEST_F(SizeMove, MoveAndSizeFromTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        WPARAM command;
+        std::vector<BYTE> keys;
+        POINT mouseStep;       // moved after the keys, then clicked; (0, 0): Enter
+        RECT expected;         // from (100, 100, 400, 300)
+    };
+    const Case cases[] = {
+        {"size right", SC_SIZE, {VK_RIGHT, VK_RIGHT}, {0, 0}, {100, 100, 416, 300}},
+        {"size top-left corner", SC_SIZE, {VK_LEFT, VK_UP}, {0, 0}, {92, 92, 400, 300}},
+        {"bottom edge back up", SC_SIZE, {VK_DOWN, VK_UP, VK_UP}, {0, 0}, {100, 100, 400, 292}},
+        {"size, then the mouse", SC_SIZE, {VK_RIGHT}, {30, 0}, {100, 100, 438, 300}},
+        {"move", SC_MOVE, {VK_LEFT, VK_DOWN, VK_DOWN}, {0, 0}, {92, 116, 392, 316}},
+        {"move, escape", SC_MOVE, {VK_LEFT, VK_ESCAPE}, {0, 0}, {100, 100, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        platform::ui::Reset();
+        Recorder().Clear();
+        HWND top = MakeSizable();
+        platform::ui::WhenIdle([&] {
+            for (BYTE key : c.keys)
+                platform::ui::PressKey(key);
+            if (c.keys.back() == VK_ESCAPE)
+                return;
+            platform::ui::WhenIdle([&] {   // once the keys are read
+                if (!c.mouseStep.x && !c.mouseStep.y) {
+                    platform::ui::PressKey(VK_RETURN);
+                    return;
+                }
+                POINT cursor{};
+                GetCursorPos(&cursor);
+                platform::ui::Click(POINT{cursor.x + c.mouseStep.x, cursor.y + c.mouseStep.y});
+            });
+        });
+        SendMessageA(top, WM_SYSCOMMAND, c.command, 0);
+        ExpectRect(RectOf(top), c.expected, c.name);
+        EXPECT_EQ(Recorder().Count(top, WM_EXITSIZEMOVE), 1) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+    }
+}
+
+TEST_F(SizeMove, TheSystemMenusSizeItemStartsKeyboardSizing)
+{
+    HWND top = MakeSizable();
+    bool chosen = false;
+    platform::ui::WhenIdle([&] {
+        chosen = platform::ui::ChooseMenuItem(SC_SIZE);
+        platform::ui::WhenIdle([&] {
+            platform::ui::PressKey(VK_DOWN);
+            platform::ui::PressKey(VK_RETURN);
+        });
+    });
+    platform::ui::Click(POINT{110, 110}, platform::ui::MouseButton::Left);   // the window's icon
+    EXPECT_TRUE(chosen);
+    ExpectRect(RectOf(top), RECT{100, 100, 400, 308}, "taller");
+}
+
 // The window may go away at any point of its own loop.
 TEST_F(SizeMove, WindowDestroyedInsideItsLoop)
 {
