@@ -3,6 +3,7 @@
 #include "ByteOutput.h"
 
 #include <platform/resource_format.h>
+#include <winuser.h>
 
 #include <algorithm>
 #include <cctype>
@@ -32,13 +33,14 @@ struct CVirtualKeyName {
     uint16_t m_nKey;
 };
 
+#define KEY(name) CVirtualKeyName{#name, name}
 constexpr CVirtualKeyName VIRTUAL_KEYS[] = {
-    {"VK_BACK", 0x08}, {"VK_TAB", 0x09}, {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20},
-    {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22}, {"VK_END", 0x23}, {"VK_HOME", 0x24}, {"VK_LEFT", 0x25},
-    {"VK_UP", 0x26}, {"VK_RIGHT", 0x27}, {"VK_DOWN", 0x28}, {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E},
-    {"VK_F1", 0x70}, {"VK_F2", 0x71}, {"VK_F3", 0x72}, {"VK_F4", 0x73}, {"VK_F5", 0x74}, {"VK_F6", 0x75},
-    {"VK_F7", 0x76}, {"VK_F8", 0x77}, {"VK_F9", 0x78}, {"VK_F10", 0x79}, {"VK_F11", 0x7A}, {"VK_F12", 0x7B},
+    KEY(VK_BACK), KEY(VK_TAB), KEY(VK_RETURN), KEY(VK_ESCAPE), KEY(VK_SPACE), KEY(VK_PRIOR), KEY(VK_NEXT),
+    KEY(VK_END), KEY(VK_HOME), KEY(VK_LEFT), KEY(VK_UP), KEY(VK_RIGHT), KEY(VK_DOWN), KEY(VK_INSERT),
+    KEY(VK_DELETE), KEY(VK_F1), KEY(VK_F2), KEY(VK_F3), KEY(VK_F4), KEY(VK_F5), KEY(VK_F6), KEY(VK_F7), KEY(VK_F8),
+    KEY(VK_F9), KEY(VK_F10), KEY(VK_F11), KEY(VK_F12),
 };
+#undef KEY
 
 } // namespace
 
@@ -283,7 +285,8 @@ bool CResourceScript::ParseMenuItems(std::vector<uint8_t>& out, int depth)
                 if (!Expect(CToken::Word, "an item option", &option))
                     return false;
                 static const std::map<std::string, uint16_t> options = {
-                    {"GRAYED", 0x01}, {"INACTIVE", 0x02}, {"CHECKED", 0x08}, {"MENUBARBREAK", 0x20}, {"MENUBREAK", 0x40}, {"HELP", 0x4000}};
+                    {"GRAYED", MF_GRAYED}, {"INACTIVE", MF_DISABLED}, {"CHECKED", MF_CHECKED},
+                    {"MENUBARBREAK", MF_MENUBARBREAK}, {"MENUBREAK", MF_MENUBREAK}, {"HELP", MF_HELP}};
                 auto found = options.find(option.m_strText);
                 if (found == options.end())
                     return Fail("unknown item option " + option.m_strText);
@@ -294,7 +297,7 @@ bool CResourceScript::ParseMenuItems(std::vector<uint8_t>& out, int depth)
         }
         flagOffsets.push_back(out.size());
         if (kind.m_strText == "POPUP") {
-            PutWord(out, flags | 0x10);
+            PutWord(out, flags | MF_POPUP);
             PutText(out, text);
             if (!ParseMenuItems(out, depth + 1))
                 return false;
@@ -306,7 +309,7 @@ bool CResourceScript::ParseMenuItems(std::vector<uint8_t>& out, int depth)
     }
     if (flagOffsets.empty())
         return Fail("a menu needs at least one item");
-    out[flagOffsets.back()] |= 0x80;   // MF_END on the last item of this level
+    out[flagOffsets.back()] |= MF_END;   // on the last item of this level
     return Expect(CToken::Close, "END");
 }
 
@@ -354,14 +357,15 @@ bool CResourceScript::ParseAccelerators(CResource& resource)
             if (!Expect(CToken::Word, "an accelerator option", &option))
                 return false;
             static const std::map<std::string, uint16_t> options = {
-                {"VIRTKEY", 0x01}, {"ASCII", 0x00}, {"NOINVERT", 0x02}, {"SHIFT", 0x04}, {"CONTROL", 0x08}, {"ALT", 0x10}};
+                {"VIRTKEY", FVIRTKEY}, {"ASCII", 0}, {"NOINVERT", FNOINVERT}, {"SHIFT", FSHIFT}, {"CONTROL", FCONTROL},
+                {"ALT", FALT}};
             auto found = options.find(option.m_strText);
             if (found == options.end())
                 return Fail("unknown accelerator option " + option.m_strText);
             flags |= found->second;
         }
         // A letter given as text names its key when VIRTKEY: upper case.
-        if (fromText && (flags & 0x01))
+        if (fromText && (flags & FVIRTKEY))
             key = static_cast<uint16_t>(std::toupper(key));
         flagOffsets.push_back(resource.m_data.size());
         PutWord(resource.m_data, flags);
@@ -374,7 +378,7 @@ bool CResourceScript::ParseAccelerators(CResource& resource)
     Take();
     if (flagOffsets.empty())
         return Fail("an accelerator table needs at least one entry");
-    resource.m_data[flagOffsets.back()] |= 0x80;
+    resource.m_data[flagOffsets.back()] |= 0x80;   // the table's last entry (the platform gives it no name)
     return true;
 }
 
