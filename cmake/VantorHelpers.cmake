@@ -20,15 +20,13 @@ function(vantor_tests name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
-# vantor_fuzz_target(<name> SOURCE <file> LIBS <libs...> [CORPUS <dir>]
-#                    [MUTATIONS <count per seed>])
+# vantor_fuzz_target(<name> SOURCE <file> LIBS <libs...> [CORPUS <dir>])
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). With VANTOR_FUZZ (clang)
 # it becomes a real fuzzer; otherwise it is linked with a replay driver that
 # runs the seed corpus plus a fixed number of mutated inputs as a CTest test,
-# so every build exercises the parser on hostile bytes. MUTATIONS lowers
-# that number (2000 per seed) for targets whose inputs are costly to run.
+# so every build exercises the parser on hostile bytes.
 function(vantor_fuzz_target name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS;MUTATIONS" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(NOT F_CORPUS)
     set(F_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/tests/corpus/${name})
   endif()
@@ -39,11 +37,7 @@ function(vantor_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_link_libraries(${name} PRIVATE vantor_fuzz_replay)
-    set(mutations "")
-    if(F_MUTATIONS)
-      set(mutations --mutations=${F_MUTATIONS})
-    endif()
-    add_test(NAME ${name}.replay COMMAND ${name} ${mutations} ${F_CORPUS})
+    add_test(NAME ${name}.replay COMMAND ${name} ${F_CORPUS})
     set_tests_properties(${name}.replay PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,21 +59,10 @@ Bytes Mutate(const Bytes& seed, std::mt19937& random)
 
 } // namespace
 
-// Arguments: [--mutations=N] CORPUS_FOLDER...
 int main(int argc, char** argv)
 {
     std::vector<Bytes> seeds;
-    unsigned long mutations = 2000;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--mutations=", 12) == 0) {
-            char* end = nullptr;
-            mutations = std::strtoul(argv[i] + 12, &end, 10);
-            if (!end || *end != '\0') {
-                std::fprintf(stderr, "fuzz replay: bad %s\n", argv[i]);
-                return 2;
-            }
-            continue;
-        }
         std::error_code error;
         if (!std::filesystem::is_directory(argv[i], error))
             continue;
@@ -90,7 +77,7 @@ int main(int argc, char** argv)
     for (const Bytes& seed : seeds) {
         Run(seed);
         ++runs;
-        for (unsigned long n = 0; n < mutations; ++n, ++runs)
+        for (int n = 0; n < 2000; ++n, ++runs)
             Run(Mutate(seed, random));
     }
     std::printf("fuzz replay: %zu seeds, %zu inputs, no fault\n", seeds.size(), runs);

@@ -124,18 +124,18 @@ bool ParseMenuItems(CByteReader& reader, HMENU menu, int depth)
 
 bool StringFromBlock(const BYTE* data, DWORD size, UINT index, std::u16string& text)
 {
+    // The strings before `index` are skipped, not copied; a length that runs
+    // past the block fails before anything is read.
     CByteReader reader(data, size);
     for (UINT i = 0; i < 16; ++i) {
         const WORD length = reader.Word();
-        if (reader.Failed())
-            return false;
-        std::u16string entry;
-        for (WORD k = 0; k < length; ++k)
-            entry.push_back(static_cast<char16_t>(reader.Word()));
-        if (reader.Failed())
+        const BYTE* units = reader.Take(size_t(length) * 2);
+        if (!units)
             return false;
         if (i == index) {
-            text = std::move(entry);
+            text.resize(length);
+            for (WORD k = 0; k < length; ++k)
+                text[k] = static_cast<char16_t>(units[2 * k] | units[2 * k + 1] << 8);
             return true;
         }
     }

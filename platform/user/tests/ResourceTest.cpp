@@ -1,6 +1,7 @@
 #include "TestWindows.h"
 
 #include "../src/CResourceCatalog.h"
+#include "../src/ResourceDecoding.h"
 
 #include <platform/resource_format.h>
 
@@ -182,6 +183,30 @@ TEST(ResourceSection, DamagedSectionsAreRefusedWhole)
         entries.clear();
         EXPECT_FALSE(platform::user::CResourceCatalog::Parse(c.bytes, entries)) << c.name;
         EXPECT_TRUE(entries.empty()) << c.name;
+    }
+}
+
+// A block's strings are counted; a count that runs past the block ends the
+// reading at that string, while the strings before it still read.
+TEST(ResourceSection, StringBlocksStopAtACountPastTheEnd)
+{
+    std::vector<BYTE> block;
+    // String 0 is "OK", string 1 is empty, string 2 claims 65535 units.
+    for (int unit : {2, int('O'), int('K'), 0, 0xFFFF, int('x')}) {
+        block.push_back(static_cast<BYTE>(unit));
+        block.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    struct Case {
+        UINT index;
+        bool found;
+        std::u16string text;
+    };
+    const Case cases[] = {{0, true, u"OK"}, {1, true, u""}, {2, false, u""}, {15, false, u""}};
+    for (const Case& c : cases) {
+        std::u16string text = u"unchanged";
+        EXPECT_EQ(platform::user::StringFromBlock(block.data(), static_cast<DWORD>(block.size()), c.index, text), c.found)
+            << c.index;
+        EXPECT_EQ(text, c.found ? c.text : u"unchanged") << c.index;
     }
 }
 
