@@ -103,6 +103,15 @@ BOOL SavePngFile(HBITMAP bitmap, const char* path)
     return TRUE;
 }
 
+BOOL SavePngPixels(const std::string& hostPath, int width, int height, const std::vector<DWORD>& pixels)
+{
+    if (!CPngWriter::Write(hostPath, width, height, pixels)) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace platform::gdi
 
 extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags)

@@ -5,6 +5,8 @@
 #include <windef.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -19,5 +21,8 @@ HBITMAP LoadBitmapFromMemory(const void* data, size_t size, UINT flags);
 BOOL SaveBitmapFile(HBITMAP bitmap, const char* path, int bitsPerPixel = 24);
 // Writes the bitmap as an RGB PNG file, whole or not at all.
 BOOL SavePngFile(HBITMAP bitmap, const char* path);
+// Writes `width` x `height` top-down pixels (bytes B, G, R, unused) as an
+// RGB PNG file at a host path, whole or not at all (screenshots).
+BOOL SavePngPixels(const std::string& hostPath, int width, int height, const std::vector<DWORD>& pixels);
 
 } // namespace platform::gdi
