@@ -4,6 +4,7 @@
 #include "CIconTable.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace platform::user {
@@ -146,6 +147,10 @@ HBITMAP BitmapFromDib(const BYTE* data, DWORD size)
 {
     BITMAPINFOHEADER header{};
     if (!ReadInfoHeader(data, size, header))
+        return nullptr;
+    // A top-down DIB has a negative height; the most negative one has no
+    // positive counterpart and is refused with the other impossible sizes.
+    if (header.biHeight == std::numeric_limits<LONG>::min())
         return nullptr;
     const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     std::vector<uint32_t> pixels;
