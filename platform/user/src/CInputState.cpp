@@ -106,9 +106,13 @@ void CInputState::ForgetWindow(CWindow& window)
     };
     if (inside(m_hCapture))
         ReleaseCapture();
+    // The dying window is told it loses the focus, as any window is; a
+    // control gives it back to its parent, as a hidden one does.
+    if (inside(m_hFocus) && window.IsChild())
+        SetFocus(window.m_pParent->m_hWnd);
     // The active window keeps its activation without a focus window.
     if (inside(m_hFocus))
-        m_hFocus = nullptr;
+        SetFocus(nullptr);
     if (m_hActive == window.m_hWnd)
         ActivateNextAfter(window);
 }

@@ -69,10 +69,10 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
         return deliver(msg);
     if (auto input = CInputRouter::Instance().Take(queue->ThreadId(), accept, remove))
         return deliver(*input);
-    if ((!filterMin && !filterMax) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
-        if (queue->TakeQuit(msg, remove))
-            return deliver(msg);
-    }
+    // WM_QUIT passes every range filter: a loop that waits for a few
+    // messages must still see the program end.
+    if (queue->TakeQuit(msg, remove))
+        return deliver(msg);
     const bool wantsPaint = (!filterMin && !filterMax) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
     if (wantsPaint) {
         if (auto paint = CPaintScheduler::Instance().Take(queue->ThreadId(), filter))
@@ -80,12 +80,17 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
     }
     const bool wantsTimer = (!filterMin && !filterMax) || (WM_TIMER >= filterMin && WM_TIMER <= filterMax);
     if (wantsTimer) {
-        const HWND timerFilter = filter == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) ? nullptr : filter;
-        if (auto timer = CTimerTable::Instance().TakeDue(queue->ThreadId(), timerFilter, remove)) {
+        // Only a timer the filter takes is rescheduled, so none loses its tick.
+        auto acceptTimer = [&](HWND window) {
+            MSG probe{};
+            probe.hwnd = window;
+            probe.message = WM_TIMER;
+            return Accepts(probe, filter, filterMin, filterMax);
+        };
+        if (auto timer = CTimerTable::Instance().TakeDue(queue->ThreadId(), acceptTimer, remove)) {
             timer->pt = POINT{};
             GetCursorPos(&timer->pt);
-            if (accept(*timer))
-                return deliver(*timer);
+            return deliver(*timer);
         }
     }
     return false;

@@ -20,15 +20,27 @@ QueueRegistry& Registry()
     return *registry;
 }
 
+void WakeEveryQueue()
+{
+    std::lock_guard registryLock(Registry().mutex);
+    for (auto& [id, queue] : Registry().queues)
+        queue->Wake();
+}
+
 // Drops a thread's queue when the thread ends.
 struct QueueOwner {
     DWORD threadId = 0;
+    std::weak_ptr<CMessageQueue> queue;
     ~QueueOwner()
     {
         if (!threadId)
             return;
-        std::lock_guard lock(Registry().mutex);
-        Registry().queues.erase(threadId);
+        {
+            std::lock_guard lock(Registry().mutex);
+            Registry().queues.erase(threadId);
+        }
+        if (std::shared_ptr<CMessageQueue> ending = queue.lock())
+            ending->Close();
     }
 };
 
@@ -43,6 +55,7 @@ std::shared_ptr<CMessageQueue> CMessageQueue::ForCurrentThread()
     const DWORD threadId = CurrentThreadId();
     queue = std::make_shared<CMessageQueue>(threadId);
     owner.threadId = threadId;
+    owner.queue = queue;
     std::lock_guard lock(Registry().mutex);
     Registry().queues[threadId] = queue;
     return queue;
@@ -127,10 +140,22 @@ bool CMessageQueue::RunCrossThreadSends(const std::function<LRESULT(const MSG&)>
             send->m_bDone = true;
         }
         // The sender waits on its own queue's condition; wake every queue.
-        std::lock_guard registryLock(Registry().mutex);
-        for (auto& [id, queue] : Registry().queues)
-            queue->m_changed.notify_all();
+        WakeEveryQueue();
     }
+}
+
+void CMessageQueue::Close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bClosed = true;
+        for (const std::shared_ptr<CCrossThreadSend>& send : m_sent) {
+            send->m_lResult = 0;
+            send->m_bDone = true;
+        }
+        m_sent.clear();
+    }
+    WakeEveryQueue();
 }
 
 LRESULT CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
@@ -140,6 +165,8 @@ LRESULT CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
     send->m_msg = msg;
     {
         std::lock_guard lock(m_mutex);
+        if (m_bClosed)
+            return 0;
         m_sent.push_back(send);
     }
     m_changed.notify_all();

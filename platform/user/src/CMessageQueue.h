@@ -52,6 +52,10 @@ public:
     LRESULT SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
                         const std::function<LRESULT(const MSG&)>& run);
 
+    // The thread has ended: sends still waiting here, and any that come
+    // later, are answered with 0 instead of waiting for good.
+    void Close();
+
     // Sleeps until something is posted or sent, Wake is called, or the real
     // time limit passes.
     void WaitForWork(uint64_t realMicroseconds);
@@ -68,6 +72,7 @@ private:
     std::condition_variable m_changed;
     std::deque<MSG> m_posted;
     std::deque<std::shared_ptr<CCrossThreadSend>> m_sent;
+    bool m_bClosed = false;
     bool m_bQuitPending = false;
     int m_nExitCode = 0;
     uint64_t m_nWakeCount = 0;

@@ -61,21 +61,32 @@ void CTimerTable::KillThreadTimers(DWORD threadId)
     std::erase_if(m_timers, [&](const CTimer& timer) { return !timer.m_hWnd && timer.m_dwThreadId == threadId; });
 }
 
-std::optional<MSG> CTimerTable::TakeDue(DWORD threadId, HWND filter, bool remove)
+std::optional<MSG> CTimerTable::TakeDue(DWORD threadId, const std::function<bool(HWND)>& accept, bool remove)
 {
     const uint64_t now = platform::clock::NowMicroseconds();
+    // The filter looks at the window tree, so it runs outside the lock.
+    std::vector<HWND> windows;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const CTimer& timer : m_timers) {
+            if (timer.m_dwThreadId == threadId && timer.m_nDueMicroseconds <= now)
+                windows.push_back(timer.m_hWnd);
+        }
+    }
+    std::erase_if(windows, [&](HWND window) { return !accept(window); });
+    if (windows.empty())
+        return std::nullopt;
     std::lock_guard lock(m_mutex);
     CTimer* earliest = nullptr;
     for (CTimer& timer : m_timers) {
-        if (timer.m_dwThreadId != threadId || timer.m_nDueMicroseconds > now)
-            continue;
-        if (filter && timer.m_hWnd != filter)
+        if (timer.m_dwThreadId != threadId || timer.m_nDueMicroseconds > now
+            || std::find(windows.begin(), windows.end(), timer.m_hWnd) == windows.end())
             continue;
         if (!earliest || timer.m_nDueMicroseconds < earliest->m_nDueMicroseconds)
             earliest = &timer;
     }
     if (!earliest)
-        return std::nullopt;
+        return std::nullopt;   // killed in between
     MSG msg{};
     msg.hwnd = earliest->m_hWnd;
     msg.message = WM_TIMER;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -26,9 +27,9 @@ public:
     // Thread timers (no window) of one thread.
     void KillThreadTimers(DWORD threadId);
 
-    // The earliest due timer of the thread that passes the filter, as a
-    // WM_TIMER message; with `remove` its next tick is scheduled.
-    std::optional<MSG> TakeDue(DWORD threadId, HWND filter, bool remove);
+    // The earliest due timer of the thread whose window `accept` takes, as
+    // a WM_TIMER message; with `remove` its next tick is scheduled.
+    std::optional<MSG> TakeDue(DWORD threadId, const std::function<bool(HWND)>& accept, bool remove);
     // When the thread's next timer is due, if it has any.
     std::optional<uint64_t> NextDue(DWORD threadId) const;
     // True when `proc` is the procedure of the live timer (window, id).

@@ -112,6 +112,15 @@ TEST_F(Input, FocusAndActivationFollowTheClicks)
     EXPECT_EQ(Recorder().MessagesOf(edit, {WM_KILLFOCUS}), (std::vector<UINT>{WM_KILLFOCUS}));
     EXPECT_EQ(Recorder().MessagesOf(first, {WM_SETFOCUS}), (std::vector<UINT>{WM_SETFOCUS}));
     EXPECT_EQ(reinterpret_cast<HWND>(Recorder().Last(first, WM_SETFOCUS)->m_wParam), edit);
+
+    // A focused control that is destroyed loses the focus before it dies,
+    // and the focus goes back to its parent.
+    SetFocus(edit);
+    Recorder().Clear();
+    DestroyWindow(edit);
+    EXPECT_EQ(Recorder().MessagesOf(edit, {WM_KILLFOCUS, WM_DESTROY}),
+              (std::vector<UINT>{WM_KILLFOCUS, WM_DESTROY}));
+    EXPECT_EQ(GetFocus(), first);
 }
 
 TEST_F(Input, KeysGoToTheFocusAndTranslateToCharacters)

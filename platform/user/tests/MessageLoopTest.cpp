@@ -1,5 +1,8 @@
 #include "TestWindows.h"
 
+#include "../src/CMessageQueue.h"
+
+#include <future>
 #include <thread>
 
 using namespace user_test;
@@ -43,6 +46,11 @@ TEST_F(MessageLoop, PeekFiltersByWindowAndRange)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    // WM_QUIT comes through any range, so a filtering loop still ends.
+    PostQuitMessage(4);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 4u);
 }
 
 TEST_F(MessageLoop, RecursiveSendIsBoundedNotACrash)
@@ -90,6 +98,30 @@ TEST_F(MessageLoop, SendFromAnotherThreadRunsOnTheOwnerThread)
     EXPECT_EQ(answer, 42);
     EXPECT_TRUE(posted);
     EXPECT_EQ(ranOn, owner);
+}
+
+TEST_F(MessageLoop, SendToAThreadThatEndsUnansweredReturnsZero)
+{
+    std::promise<HWND> created;
+    std::promise<void> end;
+    std::thread owner([&] {
+        created.set_value(CreateWindowExA(0, RecordingClass(), "Other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          nullptr, nullptr));
+        end.get_future().wait();   // ends without ever reading its queue
+    });
+    HWND window = created.get_future().get();
+    const DWORD ownerId = GetWindowThreadProcessId(window, nullptr);
+    auto answer = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> answered = answer->get_future();
+    std::thread([window, answer] { answer->set_value(SendMessageA(window, WM_USER, 0, 0)); }).detach();
+    // The send is waiting in the owner's queue before the owner ends.
+    while (!platform::user::CMessageQueue::ForThread(ownerId)->HasPosted())
+        std::this_thread::yield();
+    end.set_value();
+    owner.join();
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the sender waits for good";
+    EXPECT_EQ(answered.get(), 0);
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);   // and later sends fail at once
 }
 
 TEST_F(MessageLoop, NestedModalLoopRunsIdleStepsAndEndsOnItsFlag)

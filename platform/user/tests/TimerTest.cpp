@@ -77,6 +77,21 @@ TEST_F(Timers, KilledInItsOwnTickAndWithItsWindow)
     EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(Timers, WindowFiltersTakeTheirChildrensTicksAndLoseNoneOfOthers)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    HWND child = MakeChild(window, 1, RECT{0, 0, 10, 10});
+    platform::ui::RunUntilIdle();
+    SetTimer(child, 5, 50, nullptr);
+    platform::clock::Advance(50'000);
+    MSG msg{};
+    // A read of thread messages only must leave the window's tick in place.
+    EXPECT_FALSE(PeekMessageA(&msg, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)), 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.hwnd, child);
+}
+
 TEST_F(Timers, APostedTimerMessageCannotCallAnArbitraryAddress)
 {
     HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
