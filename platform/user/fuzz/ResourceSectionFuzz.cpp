@@ -46,7 +46,7 @@ void Decode(WORD type, const BYTE* data, DWORD size)
     case rsrc::TYPE_ICON:
     case rsrc::TYPE_CURSOR: {
         const bool cursor = type == rsrc::TYPE_CURSOR;
-        if (HICON icon = IconFromImage(data, size, cursor))
+        if (HICON icon = IconFromImage(data, size, cursor, /*shared=*/false))
             cursor ? DestroyCursor(icon) : DestroyIcon(icon);
         break;
     }

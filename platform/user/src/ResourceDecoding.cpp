@@ -182,7 +182,7 @@ HMENU MenuFromTemplate(const BYTE* data, DWORD size)
     return menu;
 }
 
-HICON IconFromImage(const BYTE* data, DWORD size, bool cursor)
+HICON IconFromImage(const BYTE* data, DWORD size, bool cursor, bool shared)
 {
     POINT hotspot{};
     if (cursor) {
@@ -227,7 +227,7 @@ HICON IconFromImage(const BYTE* data, DWORD size, bool cursor)
         }
     }
     icon->m_hbmMask = CreateBitmap(width, height, 1, 1, mask.data());
-    icon->m_bShared = true;
+    icon->m_bShared = shared;
     return CIconTable::Instance().Add(std::move(icon));
 }
 

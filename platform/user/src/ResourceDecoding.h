@@ -17,8 +17,9 @@ bool StringFromBlock(const BYTE* data, DWORD size, UINT index, std::u16string& t
 HBITMAP BitmapFromDib(const BYTE* data, DWORD size);
 // A menu from a standard menu template; NULL when damaged.
 HMENU MenuFromTemplate(const BYTE* data, DWORD size);
-// An icon or cursor image (RT_ICON / RT_CURSOR data).
-HICON IconFromImage(const BYTE* data, DWORD size, bool cursor);
+// An icon or cursor image (RT_ICON / RT_CURSOR data). A shared icon is the
+// module's (DestroyIcon leaves it); otherwise the caller destroys it.
+HICON IconFromImage(const BYTE* data, DWORD size, bool cursor, bool shared);
 // The id of the image in a group (RT_GROUP_ICON / RT_GROUP_CURSOR) that
 // fits `wantedSize` best; 0 when the group is damaged or empty.
 WORD BestImageInGroup(const BYTE* data, DWORD size, bool cursor, int wantedSize);

@@ -35,6 +35,20 @@ struct CAcceleratorTables {
     }
 };
 
+// The icons and cursors made from a module's images. They are shared, as on
+// the platform: loading an image again gives the handle it gave before,
+// and DestroyIcon leaves them alone, so each image is decoded only once.
+struct CResourceIcons {
+    std::mutex m_mutex;
+    std::unordered_map<const CResourceEntry*, HICON> m_icons;
+};
+
+CResourceIcons& ResourceIcons()
+{
+    static CResourceIcons icons;
+    return icons;
+}
+
 CAcceleratorTables& Accelerators()
 {
     static CAcceleratorTables tables;
@@ -64,7 +78,15 @@ HICON LoadIconResource(HINSTANCE instance, LPCSTR name, bool cursor)
     const CResourceEntry* entry =
         image ? catalog.Find(instance, cursor ? RT_CURSOR : RT_ICON, MAKEINTRESOURCEA(image), 0, false)
               : nullptr;
-    HICON icon = entry ? IconFromImage(entry->m_pData, entry->m_nSize, cursor) : nullptr;
+    HICON icon = nullptr;
+    if (entry) {
+        CResourceIcons& icons = ResourceIcons();
+        std::lock_guard lock(icons.m_mutex);
+        HICON& kept = icons.m_icons[entry];
+        if (!kept)
+            kept = IconFromImage(entry->m_pData, entry->m_nSize, cursor, /*shared=*/true);
+        icon = kept;
+    }
     if (!icon)
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return icon;

@@ -151,6 +151,26 @@ TEST_F(Resources, BitmapsIconsAndCursorsLoadAndDraw)
     EXPECT_EQ(platform::ui::PixelAt(POINT{101, 101}), GetSysColor(COLOR_WINDOW));
 }
 
+// Icons and cursors from resources are shared: loading one again gives the
+// same handle instead of a new copy, and DestroyIcon leaves it usable.
+TEST_F(Resources, LoadingAnIconAgainGivesTheSameSharedHandle)
+{
+    HICON icon = LoadIconA(PROGRAM, MAKEINTRESOURCEA(120));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIconA(PROGRAM, MAKEINTRESOURCEA(120)), icon);
+    HCURSOR cursor = LoadCursorA(PROGRAM, MAKEINTRESOURCEA(7));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(LoadCursorA(PROGRAM, MAKEINTRESOURCEA(7)), cursor);
+    EXPECT_NE(cursor, icon);
+
+    EXPECT_TRUE(DestroyIcon(icon));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    EXPECT_EQ(LoadIconA(PROGRAM, MAKEINTRESOURCEA(120)), icon);
+}
+
 TEST(ResourceSection, DamagedSectionsAreRefusedWhole)
 {
     using platform::rsrc::tagRESOURCE_RECORD;
