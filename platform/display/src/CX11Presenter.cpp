@@ -8,7 +8,6 @@
 
 #include <poll.h>
 
-#include <cstring>
 
 namespace platform::display {
 
@@ -93,28 +92,18 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(const std::string& displayNam
     XSelectInput(display, window,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
                      | StructureNotifyMask);
-    // A fixed-size window: the desktop has one size.
-    XSizeHints hints{};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = size.cx;
-    hints.min_height = hints.max_height = size.cy;
-    XSetWMNormalHints(display, window, &hints);
     GC gc = XCreateGC(display, window, 0, nullptr);
-    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
-                                 nullptr, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy), 32, 0);
-    auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(display, window, gc, image));
+    auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(display, window, gc));
     XMapWindow(display, window);
     XFlush(display);
     presenter->m_thread = std::thread([raw = presenter.get()] { raw->Run(); });
     return presenter;
 }
 
-CX11Presenter::CX11Presenter(Display* display, Window window, GC gc, XImage* image)
-    : m_pDisplay(display), m_window(window), m_gc(gc), m_pImage(image)
+CX11Presenter::CX11Presenter(Display* display, Window window, GC gc)
+    : m_pDisplay(display), m_window(window), m_gc(gc)
 {
-    const SIZE size = platform::desktop::ScreenSize();
-    m_pixels.assign(static_cast<size_t>(size.cx) * size.cy, 0);
-    m_pImage->data = reinterpret_cast<char*>(m_pixels.data());
+    FitScreenSize(platform::desktop::ScreenSize());
     m_deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &m_deleteAtom, 1);
 }
@@ -124,19 +113,51 @@ CX11Presenter::~CX11Presenter()
     m_bRunning = false;
     if (m_thread.joinable())
         m_thread.join();
-    m_pImage->data = nullptr;   // the pixels belong to m_pixels
-    XDestroyImage(m_pImage);
+    DropImage();
     XFreeGC(m_pDisplay, m_gc);
     XDestroyWindow(m_pDisplay, m_window);
     XCloseDisplay(m_pDisplay);
 }
 
+void CX11Presenter::DropImage()
+{
+    if (!m_pImage)
+        return;
+    m_pImage->data = nullptr;   // the pixels belong to m_pixels
+    XDestroyImage(m_pImage);
+    m_pImage = nullptr;
+}
+
+void CX11Presenter::FitScreenSize(SIZE size)
+{
+    m_size = size;
+    DropImage();
+    m_pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    const int screen = DefaultScreen(m_pDisplay);
+    m_pImage = XCreateImage(m_pDisplay, DefaultVisual(m_pDisplay, screen),
+                            static_cast<unsigned>(DefaultDepth(m_pDisplay, screen)), ZPixmap, 0,
+                            reinterpret_cast<char*>(m_pixels.data()), static_cast<unsigned>(size.cx),
+                            static_cast<unsigned>(size.cy), 32, 0);
+    // A fixed-size window: the desktop has one size at a time.
+    XSizeHints hints{};
+    hints.flags = PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = size.cx;
+    hints.min_height = hints.max_height = size.cy;
+    XSetWMNormalHints(m_pDisplay, m_window, &hints);
+    XResizeWindow(m_pDisplay, m_window, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+}
+
 void CX11Presenter::Run()
 {
-    const SIZE size = platform::desktop::ScreenSize();
-    Present(RECT{0, 0, size.cx, size.cy});
+    Present(RECT{0, 0, m_size.cx, m_size.cy});
     pollfd connection{ConnectionNumber(m_pDisplay), POLLIN, 0};
     while (m_bRunning) {
+        // A display mode change gives the X window the new size.
+        const SIZE size = platform::desktop::ScreenSize();
+        if (size.cx != m_size.cx || size.cy != m_size.cy) {
+            FitScreenSize(size);
+            Present(RECT{0, 0, size.cx, size.cy});
+        }
         while (XPending(m_pDisplay)) {
             XEvent event;
             XNextEvent(m_pDisplay, &event);
@@ -191,16 +212,13 @@ void CX11Presenter::HandleEvent(const XEvent& event)
 
 void CX11Presenter::Present(const RECT& area)
 {
-    const SIZE size = platform::desktop::ScreenSize();
-    const RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, size.cx),
-                       std::min<LONG>(area.bottom, size.cy)};
-    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top || m_pixels.size() != static_cast<size_t>(size.cx) * size.cy)
+    const RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, m_size.cx),
+                       std::min<LONG>(area.bottom, m_size.cy)};
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
         return;
-    const uint32_t* source = platform::desktop::ScreenPixels();
-    for (LONG y = clipped.top; y < clipped.bottom; ++y) {
-        const size_t offset = static_cast<size_t>(y) * size.cx + clipped.left;
-        std::memcpy(&m_pixels[offset], source + offset, static_cast<size_t>(clipped.right - clipped.left) * sizeof(uint32_t));
-    }
+    // False while the screen changes size; the loop fits the window first.
+    if (!platform::desktop::CopyScreenPixels(clipped, m_pixels.data(), m_size))
+        return;
     XPutImage(m_pDisplay, m_window, m_gc, m_pImage, clipped.left, clipped.top, clipped.left, clipped.top,
               static_cast<unsigned>(clipped.right - clipped.left), static_cast<unsigned>(clipped.bottom - clipped.top));
     XFlush(m_pDisplay);

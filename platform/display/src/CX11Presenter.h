@@ -27,7 +27,10 @@ public:
     uint64_t FramesPresented() const { return m_nFrames; }
 
 private:
-    CX11Presenter(Display* display, Window window, GC gc, XImage* image);
+    CX11Presenter(Display* display, Window window, GC gc);
+    // Sizes the window, its hints and the image to a screen of `size`.
+    void FitScreenSize(SIZE size);
+    void DropImage();
     void Run();
     void HandleEvent(const XEvent& event);
     void Present(const RECT& area);
@@ -36,7 +39,8 @@ private:
     Display* m_pDisplay;
     Window m_window;
     GC m_gc;
-    XImage* m_pImage;
+    XImage* m_pImage = nullptr;
+    SIZE m_size{};                   // the screen size the window shows
     std::vector<uint32_t> m_pixels;
     Atom m_deleteAtom = 0;
     WORD m_nCursorShape = 0;

@@ -3,6 +3,7 @@
 // be started here.
 #include <gtest/gtest.h>   // before Xlib, whose macros clash with its names
 
+#include <platform/desktop.h>
 #include <platform/presenter.h>
 #include <platform/ui_harness.h>
 
@@ -152,6 +153,17 @@ bool PumpUntil(Done done, int milliseconds = 5000)
     return false;
 }
 
+// True when the X window shows the target's green at (x, y).
+bool ShowsGreen(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel == 0x00A050;
+}
+
 void SendButton(Display* display, Window window, int x, int y, bool press)
 {
     XEvent event{};
@@ -210,15 +222,7 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
     Display* probe = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(probe, nullptr);
     const Window shown = presenter->WindowId();
-    const bool painted = PumpUntil([&] {
-        XImage* image = XGetImage(probe, shown, 250, 180, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return false;
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return pixel == 0x00A050;
-    });
-    EXPECT_TRUE(painted);
+    EXPECT_TRUE(PumpUntil([&] { return ShowsGreen(probe, shown, 250, 180); }));
 
     SendButton(probe, shown, 250, 180, true);
     SendButton(probe, shown, 250, 180, false);
@@ -254,9 +258,28 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
     g_command = 0;
     EXPECT_TRUE(PumpUntil([] { return g_command == 102; })) << "command: " << g_command;
     KillTimer(nullptr, safety);
+    DestroyWindow(framed);
+
+    // A display mode change resizes the X window, which goes on showing
+    // the desktop; the frame buffer it copied from is gone by then.
+    const SIZE original = platform::desktop::ScreenSize();
+    HWND corner = CreateWindowExA(0, "X11Target", "", WS_POPUP | WS_VISIBLE, 600, 400, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    platform::desktop::SetDisplayMode(800, 600, 32);
+    auto shows = [&](int width, int height) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned int shownWidth = 0, shownHeight = 0, border = 0, depth = 0;
+        XGetGeometry(probe, shown, &root, &x, &y, &shownWidth, &shownHeight, &border, &depth);
+        return static_cast<int>(shownWidth) == width && static_cast<int>(shownHeight) == height
+            && ShowsGreen(probe, shown, 650, 450);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return shows(800, 600); }));
+    platform::desktop::SetDisplayMode(original.cx, original.cy, 32);
+    EXPECT_TRUE(PumpUntil([&] { return shows(original.cx, original.cy); }));
+    DestroyWindow(corner);
     XCloseDisplay(probe);
     presenter.reset();
-    DestroyWindow(framed);
 }
 
 TEST(X11Presenter, KeysymsMapToVirtualKeys)

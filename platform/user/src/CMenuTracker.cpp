@@ -81,23 +81,28 @@ bool CMenuTracker::Cancel()
     return true;
 }
 
+bool CMenuTracker::CancelFor(HWND owner)
+{
+    return g_active && g_active->m_hOwner == owner && Cancel();
+}
+
 int CMenuTracker::HotBarItem(HWND window)
 {
     return g_active && g_active->m_bar && g_active->m_hOwner == window ? g_active->m_bar->Hot() : -1;
 }
 
-UINT CMenuTracker::TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner)
+std::optional<UINT> CMenuTracker::TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner)
 {
     std::shared_ptr<CMenu> data = CMenuTable::Instance().FindOrFail(menu);
     if (!data)
-        return 0;
+        return std::nullopt;
     if (!IsWindow(owner)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return std::nullopt;
     }
     if (g_active) {
         SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
-        return 0;
+        return std::nullopt;
     }
     CMenuTracker tracker(owner, flags, nullptr);
     SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);

@@ -35,8 +35,9 @@ namespace platform::user {
 
 class CMenuTracker {
 public:
-    // TrackPopupMenu: the chosen command id, or 0 when cancelled.
-    static UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner);
+    // TrackPopupMenu: the chosen command id, 0 when cancelled, nothing
+    // when the menu could not run (last error set).
+    static std::optional<UINT> TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner);
     // The menu bar of `window` with bar item `item` highlighted (-1: the
     // first); `open` opens its popup at once, `byMouse` when a press started
     // it. A chosen command is posted as WM_COMMAND.
@@ -50,6 +51,9 @@ public:
     static CMenuTracker* Active();
     // Ends the running loop as if cancelled (EndMenu); false when none runs.
     static bool Cancel();
+    // Cancel, only when the running loop's menu belongs to `owner`
+    // (WM_CANCELMODE to a window ends its menu).
+    static bool CancelFor(HWND owner);
     // The highlighted bar item of `window` while its bar is tracked, or -1.
     static int HotBarItem(HWND window);
 

@@ -15,17 +15,22 @@ CScreenSurface& CScreenSurface::Instance()
 
 void CScreenSurface::Create()
 {
-    m_size = CWindowManager::Instance().ScreenSize();
+    const SIZE size = CWindowManager::Instance().ScreenSize();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = m_size.cx;
-    info.bmiHeader.biHeight = -m_size.cy;   // top-down
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;   // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    m_hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_pPixels = static_cast<uint32_t*>(bits);
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    {
+        std::lock_guard lock(m_bufferMutex);
+        m_size = size;
+        m_hBitmap = bitmap;
+        m_pPixels = static_cast<uint32_t*>(bits);
+    }
     // A new frame buffer is blank: everything on it needs painting.
     CPaintScheduler::Instance().InvalidateScreenArea(RECT{0, 0, m_size.cx, m_size.cy});
     AddDamage(RECT{0, 0, m_size.cx, m_size.cy});
@@ -47,11 +52,31 @@ const uint32_t* CScreenSurface::Pixels()
 void CScreenSurface::Resize(SIZE size)
 {
     CWindowManager::Instance().SetScreenSize(size);
-    if (m_hBitmap)
-        DeleteObject(m_hBitmap);
-    m_hBitmap = nullptr;
-    m_pPixels = nullptr;
+    {
+        // A presenter may be copying from the old buffer right now.
+        std::lock_guard lock(m_bufferMutex);
+        if (m_hBitmap)
+            DeleteObject(m_hBitmap);
+        m_hBitmap = nullptr;
+        m_pPixels = nullptr;
+    }
     Create();
+}
+
+bool CScreenSurface::CopyOut(const RECT& area, uint32_t* target, SIZE targetSize)
+{
+    std::lock_guard lock(m_bufferMutex);
+    if (!m_pPixels)
+        return false;
+    if (m_size.cx != targetSize.cx || m_size.cy != targetSize.cy)
+        return false;
+    const RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, m_size.cx),
+                       std::min<LONG>(area.bottom, m_size.cy)};
+    for (LONG y = clipped.top; y < clipped.bottom; ++y) {
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(m_size.cx) + static_cast<size_t>(clipped.left);
+        std::copy_n(m_pPixels + offset, std::max<LONG>(clipped.right - clipped.left, 0), target + offset);
+    }
+    return true;
 }
 
 void CScreenSurface::AddDamage(const RECT& rect)

@@ -19,6 +19,10 @@ public:
     SIZE Size() const { return m_size; }
     // Makes a new frame buffer of another size (display mode change).
     void Resize(SIZE size);
+    // For a presenter's thread: copies `area` into `target`, a buffer of
+    // `targetSize` laid out as the screen; false when the screen is no
+    // longer that size. Safe while the GUI thread changes the mode.
+    bool CopyOut(const RECT& area, uint32_t* target, SIZE targetSize);
     int BitsPerPixel() const { return m_nBitsPerPixel; }
     void SetBitsPerPixel(int bitsPerPixel) { m_nBitsPerPixel = bitsPerPixel; }
 
@@ -35,6 +39,7 @@ private:
     uint32_t* m_pPixels = nullptr;
     SIZE m_size{};
     int m_nBitsPerPixel = 32;
+    std::mutex m_bufferMutex;   // the frame buffer against its replacement
     std::mutex m_damageMutex;
     RECT m_rcDamage{};
 };

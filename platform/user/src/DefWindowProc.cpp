@@ -1,6 +1,7 @@
 // DefWindowProcA: the platform's default answer to every message, and the
 // desktop window's procedure.
 #include "CInputState.h"
+#include "CMenuTracker.h"
 #include "CMessagePump.h"
 #include "CNonClientLayout.h"
 #include "CWindowManager.h"
@@ -266,6 +267,7 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
         SendSizeAndMove(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;
     case WM_CANCELMODE:
+        CMenuTracker::CancelFor(handle);
         if (GetCapture() == handle)
             ReleaseCapture();
         return 0;

@@ -25,6 +25,11 @@ const uint32_t* ScreenPixels()
     return platform::user::CScreenSurface::Instance().Pixels();
 }
 
+bool CopyScreenPixels(const RECT& area, uint32_t* target, SIZE targetSize)
+{
+    return platform::user::CScreenSurface::Instance().CopyOut(area, target, targetSize);
+}
+
 RECT TakeDamage()
 {
     return platform::user::CScreenSurface::Instance().TakeDamage();

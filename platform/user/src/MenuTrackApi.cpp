@@ -16,7 +16,10 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, L
         return FALSE;
     if (!CWindowManager::Instance().FindOrFail(owner))
         return FALSE;
-    const UINT chosen = CMenuTracker::TrackPopup(menu, flags, POINT{x, y}, owner);
+    const std::optional<UINT> tracked = CMenuTracker::TrackPopup(menu, flags, POINT{x, y}, owner);
+    if (!tracked)
+        return FALSE;
+    const UINT chosen = *tracked;
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
     if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) {
@@ -26,7 +29,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, L
         else
             PostMessageA(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     }
-    return chosen ? TRUE : FALSE;
+    return TRUE;   // the menu ran: a cancelled menu is no failure
 }
 
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)

@@ -100,6 +100,7 @@ TEST_F(Menus, PopupAlignmentAndEndings)
     const Case cases[] = {
         {"escape cancels", TPM_RETURNCMD, [] { platform::ui::PressKey(VK_ESCAPE); }, 0},
         {"click elsewhere cancels", TPM_RETURNCMD, [] { platform::ui::Click(POINT{5, 5}); }, 0},
+        {"cancelled without TPM_RETURNCMD still succeeds", 0, [] { platform::ui::PressKey(VK_ESCAPE); }, TRUE},
         {"keys choose", TPM_RETURNCMD,
          [] {
              platform::ui::PressKey(VK_DOWN);   // Hide
@@ -121,6 +122,21 @@ TEST_F(Menus, PopupAlignmentAndEndings)
     EXPECT_EQ(placed.right, at.x);
     EXPECT_EQ(placed.bottom, at.y);
     EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 0);   // TPM_RETURNCMD posts nothing
+
+    // A message box of the owner (from a timer, say) disables it, and the
+    // WM_CANCELMODE that comes with that ends the menu and frees the mouse.
+    bool menuHeldOn = true;
+    platform::ui::SetMessageBoxHook([](const platform::ui::MessageBoxRequest&) { return IDOK; });
+    platform::ui::WhenIdle([&] {
+        EXPECT_EQ(MessageBoxA(owner, "Device lost", "Vantor", MB_OK), IDOK);
+        menuHeldOn = GetCapture() != nullptr;
+        EndMenu();
+    });
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, at.x, at.y, 0, owner, nullptr));
+    platform::ui::SetMessageBoxHook(nullptr);
+    platform::ui::ClearMessageBoxLog();
+    EXPECT_FALSE(menuHeldOn);
+    EXPECT_EQ(Recorder().Count(owner, WM_COMMAND), 0);
     DestroyMenu(menu);
 }
 

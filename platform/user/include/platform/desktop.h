@@ -14,6 +14,10 @@ SIZE ScreenSize();
 // The frame buffer: ScreenSize().cx pixels per row, rows top-down, each
 // 0x00RRGGBB. Valid until the display mode changes.
 const uint32_t* ScreenPixels();
+// For a presenter's own thread: copies `area` of the frame buffer into
+// `target`, laid out as the screen for `targetSize`; false (nothing copied)
+// when the screen is not that size (any more) or not made yet.
+bool CopyScreenPixels(const RECT& area, uint32_t* target, SIZE targetSize);
 // The screen area painted since the last call (empty rectangle when none).
 RECT TakeDamage();
 
