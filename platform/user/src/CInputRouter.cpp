@@ -188,7 +188,8 @@ std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& own
             ownerThread = foreignThread;
             return std::nullopt;
         }
-        if (!target)
+        // A window may destroy itself (or its parent) in WM_NCHITTEST.
+        if (!target || !target->IsAlive())
             return std::nullopt;
     } else if (event.m_kind == EInputKind::Wheel) {
         hit = HTCLIENT;

@@ -35,6 +35,9 @@ public:
     std::map<std::string, HANDLE> m_props;
 
     CWindow* m_pParent = nullptr;    // the desktop for top-level windows
+    // Keeps the parent's record for as long as this one: a record that a
+    // caller holds past its window's death never leads to freed memory.
+    std::shared_ptr<CWindow> m_pParentRecord;
     HWND m_hOwner = nullptr;
     std::vector<CWindow*> m_apChildren;  // Z order, topmost first
 

@@ -11,18 +11,31 @@ using namespace platform::user;
 
 namespace {
 
+// A table loaded from a resource is loaded once: loading it again gives the
+// same handle (until someone destroys it), so repeated loads do not pile up.
 struct CAcceleratorTables {
     std::mutex m_mutex;
     std::unordered_map<uintptr_t, std::vector<ACCEL>> m_tables;
+    std::unordered_map<const CResourceEntry*, uintptr_t> m_loaded;
     uintptr_t m_nextHandle = 0x50010;
 
-    HACCEL Add(std::vector<ACCEL> entries)
+    HACCEL Add(std::vector<ACCEL> entries, const CResourceEntry* from = nullptr)
     {
         std::lock_guard lock(m_mutex);
         const uintptr_t value = m_nextHandle;
         m_nextHandle += 4;
         m_tables.emplace(value, std::move(entries));
+        if (from)
+            m_loaded[from] = value;
         return reinterpret_cast<HACCEL>(value);
+    }
+    HACCEL Loaded(const CResourceEntry* from)
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_loaded.find(from);
+        if (found == m_loaded.end() || !m_tables.count(found->second))
+            return nullptr;
+        return reinterpret_cast<HACCEL>(found->second);
     }
     bool Copy(HACCEL handle, std::vector<ACCEL>& out)
     {
@@ -123,12 +136,14 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name)
         CResourceCatalog::Instance().Find(instance, RT_ACCELERATOR, name, 0, false);
     if (!entry)
         return nullptr;
+    if (HACCEL loaded = Accelerators().Loaded(entry))
+        return loaded;
     std::vector<ACCEL> entries;
     if (!AcceleratorsFromTable(entry->m_pData, entry->m_nSize, entries)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    return Accelerators().Add(std::move(entries));
+    return Accelerators().Add(std::move(entries), entry);
 }
 
 HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count)

@@ -37,18 +37,22 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, in
         return FALSE;
     }
     WINDOWPOS position{handle, insertAfter, x, y, cx, cy, flags};
-    if (flags & SWP_NOMOVE) {
-        position.x = window->m_rcWindow.left;
-        position.y = window->m_rcWindow.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        position.cx = window->m_rcWindow.right - window->m_rcWindow.left;
-        position.cy = window->m_rcWindow.bottom - window->m_rcWindow.top;
-    }
+    auto keepWhatTheFlagsKeep = [&] {
+        if (position.flags & SWP_NOMOVE) {
+            position.x = window->m_rcWindow.left;
+            position.y = window->m_rcWindow.top;
+        }
+        if (position.flags & SWP_NOSIZE) {
+            position.cx = window->m_rcWindow.right - window->m_rcWindow.left;
+            position.cy = window->m_rcWindow.bottom - window->m_rcWindow.top;
+        }
+    };
+    keepWhatTheFlagsKeep();
     if (!(flags & SWP_NOSENDCHANGING)) {
         CMessagePump::Send(*window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
         if (!window->IsAlive())
             return FALSE;
+        keepWhatTheFlagsKeep();   // the handler may have refused a move or a size in the flags
     }
     position.cx = std::max(position.cx, 0);
     position.cy = std::max(position.cy, 0);

@@ -101,6 +101,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->m_abExtra.assign(static_cast<size_t>(cls->m_nWindowExtra), 0);
     if (child) {
         window->m_pParent = parentWindow.get();
+        window->m_pParentRecord = parentWindow;
         window->m_nId = reinterpret_cast<UINT_PTR>(menu);
     } else {
         window->m_pParent = &manager.Desktop();

@@ -160,6 +160,7 @@ HWND WINAPI SetParent(HWND childHandle, HWND newParentHandle)
         ShowWindow(childHandle, SW_HIDE);
     manager.Unlink(*child);
     child->m_pParent = newParent.get();
+    child->m_pParentRecord = newParent;
     manager.PlaceInZOrder(*child, HWND_TOP);
     if (visible)
         ShowWindow(childHandle, SW_SHOWNA);

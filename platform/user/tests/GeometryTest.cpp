@@ -74,6 +74,16 @@ TEST_F(Geometry, SetWindowPosMovesSizesAndTellsTheWindow)
     SetWindowPos(child, nullptr, 0, 0, 99, 99, SWP_NOMOVE | SWP_NOZORDER);
     GetClientRect(child, &rect);
     EXPECT_EQ(rect.right, 10);
+    // ... or refuse a move by setting SWP_NOMOVE in its flags.
+    On(child, WM_WINDOWPOSCHANGING, [](HWND, UINT, WPARAM, LPARAM lParam) {
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE;
+        return 0;
+    });
+    Recorder().Clear();
+    MoveWindow(child, 5, 5, 10, 40, TRUE);
+    GetWindowRect(child, &rect);
+    EXPECT_EQ(rect.left, 20);
+    EXPECT_EQ(Recorder().Count(child, WM_MOVE), 0);
 }
 
 TEST_F(Geometry, ZOrderDecidesWhichSiblingIsHit)

@@ -76,6 +76,7 @@ TEST_F(Resources, AcceleratorsTurnKeysIntoCommands)
     SetFocus(window);
     HACCEL table = LoadAcceleratorsA(PROGRAM, MAKEINTRESOURCEA(200));
     ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LoadAcceleratorsA(PROGRAM, MAKEINTRESOURCEA(200)), table);   // loaded once, not once per call
     EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 3);
     int translated = 0;
     // A loop of the kind every application runs: accelerators first.

@@ -134,6 +134,34 @@ TEST_F(Lifecycle, WindowDestroyedInsideItsOwnHandlerIsSafe)
     EXPECT_FALSE(IsWindow(parent));
 }
 
+TEST_F(Lifecycle, AControlThatDestroysItsWholeWindowMidClickIsSafe)
+{
+    // Each message the click sends on its way; the handler takes the
+    // control's top-level window (and so the control) down with it.
+    for (UINT message : {WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR, WM_LBUTTONDOWN, WM_SETFOCUS}) {
+        HWND other = MakeTopLevel(RECT{300, 0, 400, 100});
+        HWND top = MakeTopLevel(RECT{0, 0, 200, 200});
+        HWND control = MakeChild(top, 1, RECT{10, 10, 100, 100});
+        SetActiveWindow(other);
+        On(control, message, [top](HWND, UINT, WPARAM, LPARAM) {
+            DestroyWindow(top);
+            return 0;
+        });
+        On(control, WM_LBUTTONDOWN, [top, message](HWND self, UINT, WPARAM, LPARAM) {
+            if (message == WM_LBUTTONDOWN)
+                DestroyWindow(top);
+            else
+                SetFocus(self);
+            return 0;
+        });
+        platform::ui::Click(POINT{50, 50});
+        EXPECT_FALSE(IsWindow(control)) << message;
+        EXPECT_FALSE(IsWindow(top)) << message;
+        DestroyWindow(other);
+        Recorder().m_handlers.clear();
+    }
+}
+
 TEST_F(Lifecycle, OwnedWindowsDieWithTheirOwnerAndDestroyingTwiceIsHarmless)
 {
     HWND owner = MakeTopLevel(RECT{0, 0, 200, 200});
