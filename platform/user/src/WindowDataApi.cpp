@@ -25,6 +25,28 @@ std::string PropertyKey(LPCSTR name)
     return key;
 }
 
+// The owner a top-level window may take: the top-level window of `wanted`,
+// never the window itself or one it owns (owner chains must end, or
+// DestroyWindow and GA_ROOTOWNER would go round them for ever).
+bool OwnerFor(CWindow& window, HWND wanted, HWND& owner)
+{
+    owner = nullptr;
+    if (!wanted)
+        return true;
+    std::shared_ptr<CWindow> found = CWindowManager::Instance().FindOrFail(wanted);
+    if (!found)
+        return false;
+    owner = found->IsDesktop() ? nullptr : found->TopLevel()->m_hWnd;
+    for (std::shared_ptr<CWindow> step = CWindowManager::Instance().Find(owner); step;
+         step = CWindowManager::Instance().Find(step->m_hOwner)) {
+        if (step.get() == &window) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+    }
+    return true;
+}
+
 LONG_PTR GetLong(HWND handle, int index, size_t size)
 {
     std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(handle);
@@ -100,8 +122,12 @@ LONG_PTR SetLong(HWND handle, int index, LONG_PTR value, size_t size)
         window->m_hInstance = reinterpret_cast<HINSTANCE>(value);
         return previous;
     case GWLP_HWNDPARENT:
-        if (!window->IsChild())
-            window->m_hOwner = reinterpret_cast<HWND>(value);
+        if (!window->IsChild()) {
+            HWND owner = nullptr;
+            if (!OwnerFor(*window, reinterpret_cast<HWND>(value), owner))
+                return 0;
+            window->m_hOwner = owner;
+        }
         return previous;
     default:
         break;

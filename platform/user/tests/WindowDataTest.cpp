@@ -117,4 +117,24 @@ TEST_F(WindowData, TreeNavigationAndEnumeration)
     EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
 }
 
+TEST_F(WindowData, OwnersChangeThroughTheParentSlotButNeverInACircle)
+{
+    HWND owner = MakeTopLevel(RECT{0, 0, 300, 300});
+    HWND control = MakeChild(owner, 1, RECT{0, 0, 10, 10});
+    HWND tool = MakeTopLevel(RECT{0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
+    // A control as owner means its top-level window.
+    EXPECT_EQ(SetWindowLongPtrA(tool, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(control)), 0);
+    EXPECT_EQ(GetWindow(tool, GW_OWNER), owner);
+    // Neither the window itself nor a window it owns can own it.
+    for (HWND circular : {owner, tool}) {
+        SetLastError(0);
+        SetWindowLongPtrA(owner, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(circular));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+    }
+    EXPECT_EQ(GetAncestor(tool, GA_ROOTOWNER), owner);
+    EXPECT_TRUE(DestroyWindow(owner));
+    EXPECT_FALSE(IsWindow(tool));
+}
+
 } // namespace
