@@ -40,6 +40,21 @@ DWORD OwnerThread(const CWindow& window, DWORD reader)
     return window.m_dwThreadId ? window.m_dwThreadId : reader;   // the desktop serves any thread
 }
 
+// The capture or focus held by a window of an ended thread would send all
+// mouse or key input to it for good.
+void ForgetEndedThread(DWORD thread)
+{
+    CInputState& input = CInputState::Instance();
+    auto endedHolds = [&](HWND handle) {
+        std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(handle);
+        return window && window->m_dwThreadId == thread;
+    };
+    if (endedHolds(input.Capture()))
+        input.ReleaseCapture();
+    if (endedHolds(input.Focus()))
+        input.SetFocus(nullptr);
+}
+
 } // namespace
 
 CInputRouter& CInputRouter::Instance()
@@ -110,9 +125,17 @@ std::optional<MSG> CInputRouter::Take(DWORD threadId, const std::function<bool(c
         }
         DWORD owner = threadId;
         std::optional<MSG> msg = Route(event, owner, remove);
-        if (owner != threadId)
+        // Input for another thread waits for that thread to read it; for a
+        // window whose thread has ended nobody ever will, so it is dropped
+        // instead of holding up everyone's input behind it.
+        const bool ownerEnded = owner != threadId && !CMessageQueue::ForThread(owner);
+        if (owner != threadId && !ownerEnded)
             return std::nullopt;
-        if (!msg && !remove)
+        if (ownerEnded) {
+            msg.reset();
+            ForgetEndedThread(owner);
+        }
+        if (!msg && !remove && !ownerEnded)
             return std::nullopt;
         if (msg && !accept(*msg))
             return std::nullopt;

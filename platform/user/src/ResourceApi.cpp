@@ -11,7 +11,9 @@ using namespace platform::user;
 
 namespace {
 
-// The languages LoadStringA tries: the thread's, then neutral, then US English.
+// The loaders ask for the neutral language; the catalog then falls back to
+// US English and then to any language the module has. The thread's locale
+// plays no part, so a program reads the same strings under any LANG.
 constexpr WORD LANGUAGE_NEUTRAL = 0;
 
 } // namespace

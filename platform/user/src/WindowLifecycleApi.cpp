@@ -2,6 +2,7 @@
 // death in the platform's order.
 #include "CInputState.h"
 #include "CMessagePump.h"
+#include "CMessageQueue.h"
 #include "CMouseTracker.h"
 #include "CTaskBar.h"
 #include "CTimerTable.h"
@@ -93,6 +94,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
 
+    // A thread that makes a window has a message queue from then on, so a
+    // thread without one has ended (or never made a window).
+    CMessageQueue::ForCurrentThread();
     auto window = std::make_shared<CWindow>();
     window->m_dwThreadId = CurrentThreadId();
     window->m_pClass = cls;

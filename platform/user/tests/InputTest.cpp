@@ -1,5 +1,8 @@
 #include "TestWindows.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace user_test;
 using platform::ui::MouseButton;
 
@@ -83,6 +86,25 @@ TEST_F(Input, CaptureKeepsTheMouseAndDiesWithItsWindow)
     EXPECT_EQ(Recorder().Count(child, WM_CAPTURECHANGED), 1);
     platform::ui::Release(start);   // goes to whatever is under the point now
     EXPECT_EQ(Recorder().Count(top, WM_LBUTTONUP), 1);
+}
+
+TEST_F(Input, AThreadThatEndsHoldingTheCaptureDoesNotKeepTheMouse)
+{
+    std::atomic<bool> made{false};
+    std::thread worker([&] {
+        // Never destroyed, and the thread never reads its queue.
+        HWND window = CreateWindowExA(WS_EX_NOACTIVATE, RecordingClass(), "Worker", WS_POPUP, 0, 0, 50, 50, nullptr,
+                                      nullptr, nullptr, nullptr);
+        SetCapture(window);
+        made = true;
+    });
+    while (!made)
+        platform::ui::RunUntilIdle();   // answers what the worker sends here
+    worker.join();
+    HWND top = MakeTopLevel(RECT{100, 100, 400, 300});
+    platform::ui::Click(platform::ui::CenterOf(top));
+    EXPECT_EQ(Recorder().Count(top, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(Input, FocusAndActivationFollowTheClicks)
