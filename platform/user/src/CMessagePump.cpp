@@ -143,6 +143,12 @@ void CMessagePump::Get(MSG& out, HWND filter, UINT filterMin, UINT filterMax)
 
 LRESULT CMessagePump::Send(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    return SendWithin(window, message, wParam, lParam, std::nullopt).value_or(0);
+}
+
+std::optional<LRESULT> CMessagePump::SendWithin(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam,
+                                                std::optional<UINT> limitMilliseconds)
+{
     const DWORD self = CurrentThreadId();
     if (!window.m_dwThreadId || window.m_dwThreadId == self)
         return Call(window, window.m_pfnWndProc, message, wParam, lParam);
@@ -156,7 +162,10 @@ LRESULT CMessagePump::Send(CWindow& window, UINT message, WPARAM wParam, LPARAM 
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    return target->SendAndWait(msg, *CMessageQueue::ForCurrentThread(), RunSentHere);
+    std::optional<uint64_t> deadline;
+    if (limitMilliseconds)
+        deadline = platform::clock::NowMicroseconds() + *limitMilliseconds * 1000ull;
+    return target->SendAndWait(msg, *CMessageQueue::ForCurrentThread(), RunSentHere, deadline);
 }
 
 LRESULT CMessagePump::Call(CWindow& window, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam)

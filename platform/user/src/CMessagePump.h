@@ -26,6 +26,10 @@ public:
 
     // SendMessageA to one live window (another thread's window waits for it).
     static LRESULT Send(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The same with a time limit for another thread's window: nothing when
+    // the limit passes first (the message is still delivered later).
+    static std::optional<LRESULT> SendWithin(CWindow& window, UINT message, WPARAM wParam, LPARAM lParam,
+                                             std::optional<UINT> limitMilliseconds);
     // Calls the window's procedure on this thread, guarding against
     // unbounded recursion.
     static LRESULT Call(CWindow& window, WNDPROC proc, UINT message, WPARAM wParam, LPARAM lParam);

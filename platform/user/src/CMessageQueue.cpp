@@ -2,6 +2,8 @@
 
 #include "CWindowManager.h"
 
+#include <platform/clock.h>
+
 #include <chrono>
 #include <unordered_map>
 
@@ -43,6 +45,14 @@ struct QueueOwner {
             ending->Close();
     }
 };
+
+// The cross-thread send this thread is running now, innermost first.
+struct CRunningSend {
+    CMessageQueue* m_pQueue;
+    CCrossThreadSend* m_pSend;
+    CRunningSend* m_pOuter;
+};
+thread_local CRunningSend* t_running = nullptr;
 
 } // namespace
 
@@ -132,12 +142,17 @@ bool CMessageQueue::RunCrossThreadSends(const std::function<LRESULT(const MSG&)>
             send = m_sent.front();
             m_sent.pop_front();
         }
+        CRunningSend running{this, send.get(), t_running};
+        t_running = &running;
         const LRESULT result = run(send->m_msg);
+        t_running = running.m_pOuter;
         ranAny = true;
         {
             std::lock_guard lock(m_mutex);
-            send->m_lResult = result;
-            send->m_bDone = true;
+            if (!send->m_bDone) {   // unless ReplyMessage answered already
+                send->m_lResult = result;
+                send->m_bDone = true;
+            }
         }
         // The sender waits on its own queue's condition; wake every queue.
         WakeEveryQueue();
@@ -158,8 +173,29 @@ void CMessageQueue::Close()
     WakeEveryQueue();
 }
 
-LRESULT CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
-                                   const std::function<LRESULT(const MSG&)>& run)
+bool CMessageQueue::InCrossThreadSend()
+{
+    return t_running != nullptr;
+}
+
+bool CMessageQueue::ReplyToCurrentSend(LRESULT result)
+{
+    if (!t_running)
+        return false;
+    {
+        std::lock_guard lock(t_running->m_pQueue->m_mutex);
+        if (t_running->m_pSend->m_bDone)
+            return false;
+        t_running->m_pSend->m_lResult = result;
+        t_running->m_pSend->m_bDone = true;
+    }
+    WakeEveryQueue();
+    return true;
+}
+
+std::optional<LRESULT> CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
+                                                  const std::function<LRESULT(const MSG&)>& run,
+                                                  std::optional<uint64_t> deadlineMicroseconds)
 {
     auto send = std::make_shared<CCrossThreadSend>();
     send->m_msg = msg;
@@ -176,6 +212,8 @@ LRESULT CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
             if (send->m_bDone)
                 return send->m_lResult;
         }
+        if (deadlineMicroseconds && platform::clock::NowMicroseconds() >= *deadlineMicroseconds)
+            return std::nullopt;
         senderQueue.RunCrossThreadSends(run);
         senderQueue.WaitForWork(2000);
     }

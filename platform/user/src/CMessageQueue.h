@@ -48,9 +48,16 @@ public:
     bool RunCrossThreadSends(const std::function<LRESULT(const MSG&)>& run);
     // Called on the sending thread: queues the send here, then waits for the
     // answer while running sends addressed to `senderQueue` (so two threads
-    // that send to each other cannot deadlock).
-    LRESULT SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
-                        const std::function<LRESULT(const MSG&)>& run);
+    // that send to each other cannot deadlock). With a deadline (platform
+    // clock) it gives up when that passes and answers nothing; the message
+    // still runs later.
+    std::optional<LRESULT> SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
+                                       const std::function<LRESULT(const MSG&)>& run,
+                                       std::optional<uint64_t> deadlineMicroseconds = std::nullopt);
+    // Inside a message sent from another thread (InSendMessage), and the
+    // early answer to it (ReplyMessage): false when there is none to give.
+    static bool InCrossThreadSend();
+    static bool ReplyToCurrentSend(LRESULT result);
 
     // The thread has ended: sends still waiting here, and any that come
     // later, are answered with 0 instead of waiting for good.

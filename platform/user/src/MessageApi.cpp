@@ -73,15 +73,28 @@ LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     return CMessagePump::Send(*window, message, wParam, lParam);
 }
 
-LRESULT WINAPI SendMessageTimeoutA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
-                                   DWORD_PTR* result)
+// The limit holds for each window of another thread; a window of this
+// thread is called directly, as SendMessageA does.
+LRESULT WINAPI SendMessageTimeoutA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT,
+                                   UINT timeoutMilliseconds, DWORD_PTR* result)
 {
-    std::shared_ptr<CWindow> window = IsBroadcast(handle) ? nullptr : CWindowManager::Instance().FindOrFail(handle);
-    if (!window && !IsBroadcast(handle))
+    if (IsBroadcast(handle)) {
+        for (HWND window : TopLevelHandles()) {
+            if (std::shared_ptr<CWindow> found = CWindowManager::Instance().Find(window))
+                CMessagePump::SendWithin(*found, message, wParam, lParam, timeoutMilliseconds);
+        }
+        return TRUE;
+    }
+    std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(handle);
+    if (!window)
         return 0;
-    const LRESULT answer = SendMessageA(handle, message, wParam, lParam);
+    const std::optional<LRESULT> answer = CMessagePump::SendWithin(*window, message, wParam, lParam, timeoutMilliseconds);
+    if (!answer) {
+        SetLastError(ERROR_TIMEOUT);
+        return 0;
+    }
     if (result)
-        *result = static_cast<DWORD_PTR>(answer);
+        *result = static_cast<DWORD_PTR>(*answer);
     return TRUE;
 }
 
@@ -181,12 +194,14 @@ DWORD WINAPI GetQueueStatus(UINT flags)
 
 BOOL WINAPI InSendMessage()
 {
-    return FALSE;   // sends between threads run inside the receiver's own reads
+    return CMessageQueue::InCrossThreadSend() ? TRUE : FALSE;
 }
 
-BOOL WINAPI ReplyMessage(LRESULT)
+// Lets the sending thread go on with `result` while this one keeps working
+// on its message.
+BOOL WINAPI ReplyMessage(LRESULT result)
 {
-    return FALSE;
+    return CMessageQueue::ReplyToCurrentSend(result) ? TRUE : FALSE;
 }
 
 DWORD WINAPI GetMessagePos()

@@ -2,6 +2,7 @@
 
 #include "../src/CMessageQueue.h"
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -122,6 +123,51 @@ TEST_F(MessageLoop, SendToAThreadThatEndsUnansweredReturnsZero)
     ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the sender waits for good";
     EXPECT_EQ(answered.get(), 0);
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);   // and later sends fail at once
+}
+
+TEST_F(MessageLoop, CrossThreadSendsKnowTheyAreSentAndCanBeAnsweredEarlyOrGiveUp)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    const DWORD ownerId = GetWindowThreadProcessId(window, nullptr);
+    BOOL inSend = FALSE, replied = FALSE, repliedTwice = TRUE;
+    On(window, WM_USER, [&](HWND, UINT, WPARAM, LPARAM) {
+        inSend = InSendMessage();
+        replied = ReplyMessage(7);
+        repliedTwice = ReplyMessage(8);
+        return 9;   // too late: the sender has 7
+    });
+    // Sent on this thread: nothing to reply to.
+    EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 9);
+    EXPECT_FALSE(inSend);
+    EXPECT_FALSE(replied);
+
+    std::atomic<LRESULT> answer{0};
+    std::promise<void> stoppedReading;
+    BOOL sent = TRUE;
+    DWORD timeoutError = 0;
+    std::thread other([&] {
+        answer = SendMessageA(window, WM_USER, 0, 0);
+        stoppedReading.get_future().wait();
+        DWORD_PTR unused = 0;
+        sent = static_cast<BOOL>(SendMessageTimeoutA(window, WM_USER + 1, 0, 0, SMTO_NORMAL, 50, &unused));
+        timeoutError = GetLastError();
+    });
+    while (answer == 0)
+        platform::ui::RunUntilIdle();
+    EXPECT_EQ(answer, 7);
+    EXPECT_TRUE(inSend);
+    EXPECT_TRUE(replied);
+    EXPECT_FALSE(repliedTwice);
+    // The second send waits here unread until its limit passes.
+    stoppedReading.set_value();
+    while (!platform::user::CMessageQueue::ForThread(ownerId)->HasPosted())
+        std::this_thread::yield();
+    platform::clock::Advance(50'000);
+    other.join();
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(timeoutError, static_cast<DWORD>(ERROR_TIMEOUT));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Recorder().Count(window, WM_USER + 1), 1);   // delivered all the same
 }
 
 TEST_F(MessageLoop, NestedModalLoopRunsIdleStepsAndEndsOnItsFlag)
