@@ -14,6 +14,12 @@ CTimerTable& CTimerTable::Instance()
     return table;
 }
 
+bool CTimerTable::IsTimer(const CTimer& timer, HWND window, DWORD threadId, UINT_PTR id)
+{
+    // A thread timer belongs to its thread: no other thread restarts or kills it.
+    return timer.m_hWnd == window && timer.m_nId == id && (window || timer.m_dwThreadId == threadId);
+}
+
 UINT_PTR CTimerTable::Set(HWND window, DWORD threadId, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC proc)
 {
     const UINT elapse = std::clamp<UINT>(elapseMilliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
@@ -22,13 +28,13 @@ UINT_PTR CTimerTable::Set(HWND window, DWORD threadId, UINT_PTR id, UINT elapseM
     if (!window) {
         // A thread timer with a known id is restarted; otherwise it gets a new id.
         auto existing = std::find_if(m_timers.begin(), m_timers.end(), [&](const CTimer& timer) {
-            return !timer.m_hWnd && timer.m_nId == id && id != 0;
+            return id != 0 && IsTimer(timer, window, threadId, id);
         });
         if (existing == m_timers.end())
             id = m_nextThreadTimerId++;
     }
     for (CTimer& timer : m_timers) {
-        if (timer.m_hWnd == window && timer.m_nId == id) {
+        if (IsTimer(timer, window, threadId, id)) {
             timer.m_nIntervalMicroseconds = elapse * 1000ull;
             timer.m_nDueMicroseconds = now + elapse * 1000ull;
             timer.m_pfnProc = proc;
@@ -40,11 +46,11 @@ UINT_PTR CTimerTable::Set(HWND window, DWORD threadId, UINT_PTR id, UINT elapseM
     return window ? (id ? id : 1) : id;
 }
 
-BOOL CTimerTable::Kill(HWND window, UINT_PTR id)
+BOOL CTimerTable::Kill(HWND window, DWORD threadId, UINT_PTR id)
 {
     std::lock_guard lock(m_mutex);
     const size_t removed = std::erase_if(m_timers, [&](const CTimer& timer) {
-        return timer.m_hWnd == window && timer.m_nId == id;
+        return IsTimer(timer, window, threadId, id);
     });
     return removed ? TRUE : FALSE;
 }

@@ -22,7 +22,8 @@ public:
     // Starts or restarts a timer; returns its id (a new one for thread
     // timers, whose `window` is NULL).
     UINT_PTR Set(HWND window, DWORD threadId, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC proc);
-    BOOL Kill(HWND window, UINT_PTR id);
+    // `threadId` is the caller's: it picks among thread timers (NULL window).
+    BOOL Kill(HWND window, DWORD threadId, UINT_PTR id);
     void KillAllOf(HWND window);
     // Thread timers (no window) of one thread.
     void KillThreadTimers(DWORD threadId);
@@ -44,6 +45,8 @@ private:
         uint64_t m_nDueMicroseconds;
         TIMERPROC m_pfnProc;
     };
+
+    static bool IsTimer(const CTimer& timer, HWND window, DWORD threadId, UINT_PTR id);
 
     mutable std::mutex m_mutex;
     std::vector<CTimer> m_timers;

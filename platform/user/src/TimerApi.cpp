@@ -25,7 +25,7 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (!CTimerTable::Instance().Kill(window, id)) {
+    if (!CTimerTable::Instance().Kill(window, CurrentThreadId(), id)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

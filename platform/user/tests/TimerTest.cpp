@@ -1,5 +1,7 @@
 #include "TestWindows.h"
 
+#include <thread>
+
 using namespace user_test;
 
 namespace {
@@ -55,6 +57,19 @@ TEST_F(Timers, TimerProcsAndThreadTimers)
     platform::ui::AdvanceClock(200);
     EXPECT_EQ(g_procTicks.size(), 5u);   // four window ticks and one thread tick
     EXPECT_EQ(Recorder().Count(window, WM_TIMER), 0);   // the procedure took them
+    // Another thread can neither kill nor take over this thread's timer.
+    BOOL killedThere = TRUE;
+    UINT_PTR setThere = 0;
+    std::thread([&] {
+        killedThere = KillTimer(nullptr, threadTimer);
+        setThere = SetTimer(nullptr, threadTimer, 10, nullptr);
+        KillTimer(nullptr, setThere);
+    }).join();
+    EXPECT_FALSE(killedThere);
+    EXPECT_NE(setThere, threadTimer);
+    g_procTicks.clear();
+    platform::ui::AdvanceClock(200);
+    EXPECT_EQ(g_procTicks.size(), 5u);   // still ours, still every 200 ms
     EXPECT_TRUE(KillTimer(nullptr, threadTimer));
 }
 
