@@ -1,6 +1,5 @@
 #include "TestWindows.h"
 
-#include <atomic>
 #include <thread>
 
 using namespace user_test;
@@ -90,18 +89,15 @@ TEST_F(Input, CaptureKeepsTheMouseAndDiesWithItsWindow)
 
 TEST_F(Input, AThreadThatEndsHoldingTheCaptureDoesNotKeepTheMouse)
 {
-    std::atomic<bool> made{false};
-    std::thread worker([&] {
+    HWND top = MakeTopLevel(RECT{100, 100, 400, 300});
+    // A hidden window that activates nothing sends nothing to this thread,
+    // which waits without reading the tree the worker changes.
+    std::thread([] {
         // Never destroyed, and the thread never reads its queue.
         HWND window = CreateWindowExA(WS_EX_NOACTIVATE, RecordingClass(), "Worker", WS_POPUP, 0, 0, 50, 50, nullptr,
                                       nullptr, nullptr, nullptr);
         SetCapture(window);
-        made = true;
-    });
-    while (!made)
-        platform::ui::RunUntilIdle();   // answers what the worker sends here
-    worker.join();
-    HWND top = MakeTopLevel(RECT{100, 100, 400, 300});
+    }).join();
     platform::ui::Click(platform::ui::CenterOf(top));
     EXPECT_EQ(Recorder().Count(top, WM_LBUTTONDOWN), 1);
     EXPECT_EQ(GetCapture(), nullptr);

@@ -103,6 +103,7 @@ TEST_F(MessageLoop, SendFromAnotherThreadRunsOnTheOwnerThread)
 
 TEST_F(MessageLoop, SendToAThreadThatEndsUnansweredReturnsZero)
 {
+    MakeTopLevel(RECT{0, 0, 100, 100});   // the desktop's own windows come from this thread
     std::promise<HWND> created;
     std::promise<void> end;
     std::thread owner([&] {
