@@ -48,7 +48,7 @@ bool CMessagePump::Accepts(const MSG& msg, HWND filter, UINT filterMin, UINT fil
     return msg.hwnd == filter || IsChild(filter, msg.hwnd);
 }
 
-bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UINT flags)
+bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UINT flags, bool quitThroughFilters)
 {
     std::shared_ptr<CMessageQueue> queue = CMessageQueue::ForCurrentThread();
     const bool remove = (flags & PM_REMOVE) != 0;
@@ -71,7 +71,8 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
         return deliver(*input);
     // WM_QUIT passes every range filter: a loop that waits for a few
     // messages must still see the program end.
-    if (queue->TakeQuit(msg, remove))
+    const bool quitInRange = (!filterMin && !filterMax) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
+    if ((quitThroughFilters || quitInRange) && queue->TakeQuit(msg, remove))
         return deliver(msg);
     const bool wantsPaint = (!filterMin && !filterMax) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
     if (wantsPaint) {

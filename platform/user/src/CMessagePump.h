@@ -14,8 +14,11 @@ namespace platform::user {
 
 class CMessagePump {
 public:
-    // PeekMessageA without waiting.
-    static bool Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UINT flags);
+    // PeekMessageA without waiting. A pending WM_QUIT passes every range
+    // filter, as the platform's does, unless `quitThroughFilters` is false
+    // (for asking which kinds of message wait).
+    static bool Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UINT flags,
+                     bool quitThroughFilters = true);
     // GetMessageA: waits until a message passes the filter; runs the idle
     // tasks of the thread before each wait.
     static void Get(MSG& out, HWND filter, UINT filterMin, UINT filterMax);

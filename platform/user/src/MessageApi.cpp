@@ -181,13 +181,16 @@ DWORD WINAPI GetQueueStatus(UINT flags)
     DWORD status = 0;
     if (CMessageQueue::ForCurrentThread()->HasPosted())
         status |= QS_POSTMESSAGE;
-    if (CMessagePump::Peek(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
+    auto waiting = [&](UINT first, UINT last) {
+        return CMessagePump::Peek(msg, nullptr, first, last, PM_NOREMOVE, /*quitThroughFilters=*/false);
+    };
+    if (waiting(WM_KEYFIRST, WM_KEYLAST))
         status |= QS_KEY;
-    if (CMessagePump::Peek(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE))
+    if (waiting(WM_MOUSEFIRST, WM_MOUSELAST))
         status |= QS_MOUSE;
-    if (CMessagePump::Peek(msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+    if (waiting(WM_PAINT, WM_PAINT))
         status |= QS_PAINT;
-    if (CMessagePump::Peek(msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+    if (waiting(WM_TIMER, WM_TIMER))
         status |= QS_TIMER;
     return (status & flags) << 16 | (status & flags);
 }

@@ -47,8 +47,13 @@ TEST_F(MessageLoop, PeekFiltersByWindowAndRange)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    // WM_QUIT comes through any range, so a filtering loop still ends.
+    // WM_QUIT comes through any range, so a filtering loop still ends; the
+    // kinds of message waiting are still told apart.
     PostQuitMessage(4);
+    EXPECT_EQ(GetQueueStatus(QS_KEY | QS_MOUSE | QS_PAINT | QS_TIMER), 0u);
+    InvalidateRect(a, nullptr, TRUE);
+    EXPECT_EQ(GetQueueStatus(QS_KEY | QS_PAINT), static_cast<DWORD>(QS_PAINT << 16 | QS_PAINT));
+    ValidateRect(a, nullptr);
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 4u);
