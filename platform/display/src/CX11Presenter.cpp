@@ -205,6 +205,12 @@ void CX11Presenter::HandleEvent(const XEvent& event)
             platform::desktop::InjectKey(virtualKey, event.type == KeyPress);
         break;
     }
+    case ClientMessage:
+        // The window manager's close button: the applications are asked
+        // to close; the presenter ends with the program.
+        if (event.xclient.format == 32 && static_cast<Atom>(event.xclient.data.l[0]) == m_deleteAtom)
+            platform::desktop::RequestClose();
+        break;
     default:
         break;
     }

@@ -278,6 +278,20 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
     platform::desktop::SetDisplayMode(original.cx, original.cy, 32);
     EXPECT_TRUE(PumpUntil([&] { return shows(original.cx, original.cy); }));
     DestroyWindow(corner);
+
+    // The window manager's close button on the X window closes the
+    // applications' windows as their own close boxes would.
+    HWND closable = CreateWindowExA(0, "X11Target", "Closable", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                    nullptr, nullptr, nullptr, nullptr);
+    XEvent close{};
+    close.type = ClientMessage;
+    close.xclient.window = shown;
+    close.xclient.message_type = XInternAtom(probe, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(probe, "WM_DELETE_WINDOW", False));
+    XSendEvent(probe, shown, False, NoEventMask, &close);
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(closable); }));
     XCloseDisplay(probe);
     presenter.reset();
 }

@@ -3,6 +3,7 @@
 #include "CInputState.h"
 #include "CMessageQueue.h"
 #include "CMouseTracker.h"
+#include "CTaskBar.h"
 #include "CWindowManager.h"
 #include "KeyboardLayout.h"
 
@@ -162,6 +163,8 @@ std::optional<MSG> CInputRouter::Route(const CInputEvent& event, DWORD& ownerThr
     if (event.m_kind == EInputKind::KeyDown || event.m_kind == EInputKind::KeyUp
         || event.m_kind == EInputKind::Character)
         return RouteKey(event, ownerThread);
+    if (event.m_kind == EInputKind::CloseRequest)
+        return RouteCloseRequest(event, ownerThread);
     return RouteMouse(event, ownerThread, commit);
 }
 
@@ -350,6 +353,23 @@ std::optional<MSG> CInputRouter::RouteKey(const CInputEvent& event, DWORD& owner
     if (!down)
         lParam |= 1u << 31;
     msg.lParam = static_cast<LPARAM>(lParam);
+    return msg;
+}
+
+// The shell answers a closed screen on its own thread: the task bar asks
+// the applications' windows to close. Before any application window has
+// appeared there is nothing to close.
+std::optional<MSG> CInputRouter::RouteCloseRequest(const CInputEvent& event, DWORD& ownerThread)
+{
+    std::shared_ptr<CWindow> bar = CWindowManager::Instance().Find(CTaskBar::Instance().Window());
+    if (!bar)
+        return std::nullopt;
+    ownerThread = bar->m_dwThreadId;
+    MSG msg{};
+    msg.hwnd = bar->m_hWnd;
+    msg.message = CTaskBar::WM_CLOSE_APPLICATIONS;
+    msg.time = event.m_dwTime;
+    msg.pt = event.m_pt;
     return msg;
 }
 

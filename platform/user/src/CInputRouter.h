@@ -15,7 +15,8 @@
 
 namespace platform::user {
 
-enum class EInputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character };
+// CloseRequest: the user closed the screen (the presenter's window).
+enum class EInputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character, CloseRequest };
 enum class EMouseButton { Left = 0, Right = 1, Middle = 2 };
 
 struct CInputEvent {
@@ -56,6 +57,7 @@ private:
     std::optional<MSG> Route(const CInputEvent& event, DWORD& ownerThread, bool commit);
     std::optional<MSG> RouteMouse(const CInputEvent& event, DWORD& ownerThread, bool commit);
     std::optional<MSG> RouteKey(const CInputEvent& event, DWORD& ownerThread);
+    static std::optional<MSG> RouteCloseRequest(const CInputEvent& event, DWORD& ownerThread);
 
     struct CLastClick {
         HWND m_hWnd = nullptr;

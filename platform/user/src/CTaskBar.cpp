@@ -199,6 +199,18 @@ void CTaskBar::Relayout()
     InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
+void CTaskBar::CloseApplications()
+{
+    std::vector<HWND> windows;
+    for (auto& window : CWindowManager::Instance().AllWindows()) {
+        if (window->IsAlive() && window->IsTopLevel() && !window->m_bShell && !window->m_hOwner
+            && !(window->m_dwStyle & WS_DISABLED) && !(window->m_dwExStyle & WS_EX_TOOLWINDOW))
+            windows.push_back(window->m_hWnd);
+    }
+    for (HWND window : windows)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 void CTaskBar::Paint(HDC dc)
 {
     RECT bar{};
@@ -364,6 +376,9 @@ LRESULT CALLBACK CTaskBar::WindowProc(HWND window, UINT message, WPARAM wParam, 
         bar.Relayout();
         return 0;
     case WM_CLOSE:
+        return 0;
+    case WM_CLOSE_APPLICATIONS:
+        bar.CloseApplications();
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

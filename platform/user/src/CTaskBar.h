@@ -29,6 +29,12 @@ public:
         RECT m_rcButton;   // screen coordinates
     };
 
+    // Sent to the bar when the user closes the screen: every application
+    // window that stands on its own (top-level, no owner, enabled, visible
+    // or hidden) gets WM_CLOSE, as if its close box had been clicked. A
+    // window under a modal box is disabled and left to finish first.
+    static constexpr UINT WM_CLOSE_APPLICATIONS = WM_USER + 1;
+
     static CTaskBar& Instance();
 
     // Creates the bar window when the first application window appears.
@@ -45,6 +51,7 @@ private:
     CTaskBar() = default;
     void Relayout();
     void DropIconsOfDeadWindows();
+    void CloseApplications();
     void Paint(HDC dc);
     void OnMouse(UINT message, POINT client);
     void ShowTip(int iconIndex);

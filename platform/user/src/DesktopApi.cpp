@@ -90,6 +90,14 @@ void InjectCharacter(char character)
     CInputRouter::Instance().Inject(event);
 }
 
+void RequestClose()
+{
+    CInputEvent event;
+    event.m_kind = EInputKind::CloseRequest;
+    GetCursorPos(&event.m_pt);
+    CInputRouter::Instance().Inject(event);
+}
+
 void SetDisplayMode(int width, int height, int bitsPerPixel)
 {
     platform::user::CScreenSurface& screen = platform::user::CScreenSurface::Instance();

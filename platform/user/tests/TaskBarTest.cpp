@@ -1,5 +1,6 @@
 #include "TestWindows.h"
 
+#include <platform/desktop.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -43,6 +44,27 @@ TEST_F(TaskBar, MinimisedWindowsKeepAButtonThatBringsThemBack)
     EXPECT_TRUE(IsIconic(window));
     ShowWindow(window, SW_HIDE);
     EXPECT_FALSE(platform::ui::TaskButtonRect(window, button));
+}
+
+// Closing the screen (the presenter's window) closes the applications the
+// way their close boxes would, but not what belongs to another window or
+// waits under a modal box.
+TEST_F(TaskBar, ClosingTheScreenAsksEachApplicationWindowToClose)
+{
+    HWND shown = MakeTopLevel(RECT{100, 100, 400, 300});
+    HWND hidden = MakeTopLevel(RECT{120, 120, 420, 320}, WS_OVERLAPPEDWINDOW);
+    HWND owned = MakeTopLevel(RECT{140, 140, 300, 240}, WS_POPUP | WS_VISIBLE);
+    SetWindowLongPtrA(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(shown));
+    HWND blocked = MakeTopLevel(RECT{160, 160, 460, 360});
+    EnableWindow(blocked, FALSE);
+    On(hidden, WM_CLOSE, [](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; });   // it declines
+    platform::desktop::RequestClose();
+    platform::ui::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(shown));   // closed by the default procedure, its owned popup with it
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_EQ(Recorder().Count(hidden, WM_CLOSE), 1);
+    EXPECT_TRUE(IsWindow(hidden));
+    EXPECT_EQ(Recorder().Count(blocked, WM_CLOSE), 0);
 }
 
 TEST_F(TaskBar, NotifyIconsCallBackWithTheMouseMessage)

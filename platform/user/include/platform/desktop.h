@@ -34,6 +34,9 @@ void InjectWheel(POINT point, int delta);
 void InjectKey(BYTE virtualKey, bool down);
 // A character no key of the layout types (arrives as WM_CHAR).
 void InjectCharacter(char character);
+// The user closed the screen: each application window that stands on its
+// own gets WM_CLOSE, in turn with the input before it.
+void RequestClose();
 
 // Changes the screen size and colour depth and tells every top-level window
 // (WM_DISPLAYCHANGE with the depth in wParam and the size in lParam).
