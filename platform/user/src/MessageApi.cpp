@@ -19,6 +19,16 @@ bool IsBroadcast(HWND window)
     return window == HWND_BROADCAST;
 }
 
+// A window filter of GetMessageA/PeekMessageA: none, -1 (thread messages
+// only) or a live window; anything else fails with the platform's error.
+bool IsFilterWindow(HWND window)
+{
+    if (!window || window == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) || IsWindow(window))
+        return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
 std::vector<HWND> TopLevelHandles()
 {
     std::vector<HWND> handles;
@@ -148,10 +158,8 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    if (window && window != reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) && !IsWindow(window)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!IsFilterWindow(window))
         return -1;
-    }
     CMessagePump::Get(*message, window, filterMin, filterMax);
     return message->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -162,6 +170,8 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (!IsFilterWindow(window))
+        return FALSE;
     return CMessagePump::Peek(*message, window, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 

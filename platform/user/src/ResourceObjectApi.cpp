@@ -1,5 +1,6 @@
 // Menus, icons, cursors and accelerator tables from a module's resources,
 // and translating keys through accelerator tables.
+#include "AcceleratorCommand.h"
 #include "CIconTable.h"
 #include "CResourceCatalog.h"
 #include "ResourceDecoding.h"
@@ -176,8 +177,8 @@ int WINAPI CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count)
     return copied;
 }
 
-// A key that matches an entry becomes WM_COMMAND (high word 1: from an
-// accelerator) to the window, and the key message is consumed.
+// A key that matches an entry becomes the window's command, as if chosen
+// from its menus, and the key message is consumed.
 int WINAPI TranslateAcceleratorA(HWND window, HACCEL table, LPMSG message)
 {
     std::vector<ACCEL> entries;
@@ -197,7 +198,7 @@ int WINAPI TranslateAcceleratorA(HWND window, HACCEL table, LPMSG message)
             continue;
         if (!IsWindow(window))
             return 0;
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
+        DeliverAcceleratorCommand(window, entry.cmd);
         return 1;
     }
     return 0;

@@ -112,6 +112,50 @@ TEST_F(Resources, AcceleratorsTurnKeysIntoCommands)
     EXPECT_TRUE(DestroyAcceleratorTable(table));
 }
 
+// An accelerator for a menu command goes the way the menu would: the
+// window prepares its menus first, a grey item takes no command, a system
+// menu command becomes WM_SYSCOMMAND, and a minimised window gets no
+// command of its menu bar.
+TEST_F(Resources, AcceleratorsFollowTheWindowsMenus)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 300, 200});
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 201, "&Open");
+    AppendMenuA(file, MF_STRING | MF_GRAYED, 202, "&Grey");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(window, bar);
+    ACCEL entries[] = {{FVIRTKEY, VK_F2, 201}, {FVIRTKEY, VK_F3, 202}, {FVIRTKEY, VK_F4, 203},
+                       {FVIRTKEY, VK_F6, SC_MINIMIZE}};
+    HACCEL table = CreateAcceleratorTableA(entries, 4);
+    ASSERT_NE(table, nullptr);
+    const std::vector<UINT> interesting{WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND, WM_SYSCOMMAND};
+    struct Case {
+        WPARAM m_key;
+        std::vector<UINT> m_messages;
+    };
+    const Case shown[] = {
+        {VK_F2, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}},
+        {VK_F3, {WM_INITMENU, WM_INITMENUPOPUP}},
+        {VK_F4, {WM_COMMAND}},
+        {VK_F6, {WM_INITMENU, WM_INITMENUPOPUP, WM_SYSCOMMAND}},   // minimises the window
+    };
+    const Case minimised[] = {{VK_F2, {}}, {VK_F4, {WM_COMMAND}}};
+    auto press = [&](const Case& test) {
+        Recorder().Clear();
+        MSG msg{window, WM_KEYDOWN, test.m_key, 0, 0, {}};
+        EXPECT_EQ(TranslateAcceleratorA(window, table, &msg), 1);
+        EXPECT_EQ(Recorder().MessagesOf(window, interesting), test.m_messages) << "key " << test.m_key;
+    };
+    for (const Case& test : shown)
+        press(test);
+    ASSERT_TRUE(IsIconic(window));
+    for (const Case& test : minimised)
+        press(test);
+    EXPECT_EQ(Recorder().Last(window, WM_COMMAND)->m_wParam, MAKEWPARAM(203, 1));
+    DestroyAcceleratorTable(table);
+}
+
 TEST_F(Resources, BitmapsIconsAndCursorsLoadAndDraw)
 {
     HBITMAP bitmap = LoadBitmapA(PROGRAM, MAKEINTRESOURCEA(130));

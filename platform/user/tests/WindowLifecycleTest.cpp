@@ -104,6 +104,10 @@ TEST_F(Lifecycle, CallsOnADestroyedWindowFailWithInvalidHandle)
         {"SetTimer", [&] { return static_cast<LRESULT>(SetTimer(window, 1, 10, nullptr)); }},
         {"InvalidateRect", [&] { return static_cast<LRESULT>(InvalidateRect(window, nullptr, TRUE)); }},
         {"GetWindowLongPtrA", [&] { return GetWindowLongPtrA(window, GWL_STYLE); }},
+        {"PeekMessageA", [&] {
+             MSG msg{};
+             return static_cast<LRESULT>(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+         }},
     };
     for (const Call& c : calls) {
         SetLastError(0);
