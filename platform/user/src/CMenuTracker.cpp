@@ -173,9 +173,20 @@ void CMenuTracker::CheckStillValid()
 UINT CMenuTracker::Run()
 {
     SetCapture(m_hCapture);
+    // The owner hears each time the loop runs out of messages after
+    // handling some (WM_ENTERIDLE), as for a modal dialog.
+    bool busy = true;
     while (!m_bDone && StillValid() && GetCapture() == m_hCapture) {
         MSG msg{};
-        CMessagePump::Get(msg, nullptr, 0, 0);
+        if (!CMessagePump::Peek(msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (busy && IsWindow(m_hOwner) && !m_cascade.IsEmpty()) {
+                busy = false;
+                SendMessageA(m_hOwner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(m_cascade.Innermost().Window()));
+                continue;
+            }
+            CMessagePump::Get(msg, nullptr, 0, 0);
+        }
+        busy = true;
         HandleMessage(msg);
     }
     if (GetCapture() == m_hCapture)

@@ -140,9 +140,15 @@ bool CMessageBox::Create()
 int CMessageBox::Loop()
 {
     bool asked = false;
+    bool busy = true;   // WM_ENTERIDLE goes to the owner once per run of messages
     while (!m_nAnswer && IsWindow(m_hWnd)) {
         MSG msg{};
         if (!CMessagePump::Peek(msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (busy && IsWindow(m_hOwner)) {
+                busy = false;
+                SendMessageA(m_hOwner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+                continue;
+            }
             if (!asked) {
                 asked = true;
                 const int answer = AskMessageBoxHook(m_hWnd, m_hOwner, m_strText, m_strCaption, m_nType);
@@ -156,6 +162,7 @@ int CMessageBox::Loop()
                 continue;
             CMessagePump::Get(msg, nullptr, 0, 0);
         }
+        busy = true;
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;

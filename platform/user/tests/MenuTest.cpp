@@ -66,7 +66,9 @@ TEST_F(Menus, TrackPopupMenuSendsTheChosenCommandToItsOwner)
     HMENU menu = MakeTrayLikeMenu();
     std::vector<std::string> items;
     bool choseGrey = true;
+    HWND shown = nullptr;
     platform::ui::WhenIdle([&] {
+        shown = platform::ui::OpenMenuWindow();
         items = platform::ui::OpenMenuItems();
         choseGrey = platform::ui::ChooseMenuItem(35000);   // grey: a click does nothing
         EXPECT_NE(platform::ui::OpenMenuWindow(), nullptr);
@@ -78,6 +80,11 @@ TEST_F(Menus, TrackPopupMenuSendsTheChosenCommandToItsOwner)
     EXPECT_EQ(items, (std::vector<std::string>{"Hide", "-", "Direct monitoring", "ASIO", "-", "Quit"}));
     EXPECT_EQ(platform::ui::OpenMenuWindow(), nullptr);
     EXPECT_EQ(Recorder().Count(owner, WM_INITMENUPOPUP), 1);
+    // The owner heard when the open menu waited for input.
+    const CRecorded* idle = Recorder().Last(owner, WM_ENTERIDLE);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->m_wParam, static_cast<WPARAM>(MSGF_MENU));
+    EXPECT_EQ(idle->m_lParam, reinterpret_cast<LPARAM>(shown));
     platform::ui::RunUntilIdle();
     const CRecorded* command = Recorder().Last(owner, WM_COMMAND);
     ASSERT_NE(command, nullptr);

@@ -30,6 +30,11 @@ TEST_F(MessageBoxes, TheHookSeesTheBoxAndAnswersIt)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_FALSE(IsWindow(box));
+    // The owner heard when the box waited for input.
+    const CRecorded* idle = Recorder().Last(owner, WM_ENTERIDLE);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->m_wParam, static_cast<WPARAM>(MSGF_DIALOGBOX));
+    EXPECT_EQ(idle->m_lParam, reinterpret_cast<LPARAM>(box));
     ASSERT_EQ(platform::ui::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(platform::ui::MessageBoxesShown()[0].m_nType, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
 }
