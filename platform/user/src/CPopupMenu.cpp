@@ -12,6 +12,7 @@ constexpr int SEPARATOR_HEIGHT = 9;
 constexpr int CHECK_MARGIN = 18;
 constexpr int RIGHT_MARGIN = 18;
 constexpr int FRAME = 3;
+constexpr UINT MAX_OWNER_DRAWN_SIZE = 2000;   // an owner's answer is kept to this, in pixels
 constexpr int ACCELERATOR_GAP = 16;   // between an item's text and its accelerator
 
 bool IsEnabled(const CMenuItem& item)
@@ -67,8 +68,20 @@ bool CPopupMenu::Show(POINT at, UINT flags, POINT flipTo)
     int width = 80;
     int y = FRAME;
     for (const CMenuItem& item : m_pMenu->m_items) {
-        const int height = item.IsSeparator() ? SEPARATOR_HEIGHT : ITEM_HEIGHT;
-        if (!item.IsSeparator()) {
+        int height = item.IsSeparator() ? SEPARATOR_HEIGHT : ITEM_HEIGHT;
+        if (item.m_nType & MFT_OWNERDRAW) {
+            // The owner says how large its item is.
+            MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.m_nId, 0, static_cast<UINT>(ITEM_HEIGHT), item.m_nData};
+            SendMessageA(m_hOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+            height = static_cast<int>(std::min<UINT>(measure.itemHeight, MAX_OWNER_DRAWN_SIZE));
+            width = std::max<int>(width, static_cast<int>(std::min<UINT>(measure.itemWidth, MAX_OWNER_DRAWN_SIZE))
+                                             + CHECK_MARGIN + RIGHT_MARGIN);
+        } else if ((item.m_nType & MFT_BITMAP) && item.m_hbmItem) {
+            BITMAP picture{};
+            GetObjectA(item.m_hbmItem, sizeof(picture), &picture);
+            height = std::max(height, static_cast<int>(picture.bmHeight) + 2);
+            width = std::max<int>(width, static_cast<int>(picture.bmWidth) + CHECK_MARGIN + RIGHT_MARGIN);
+        } else if (!item.IsSeparator()) {
             const SIZE text = MeasureLabel(dc, item.m_strText);
             const int accelerator = item.m_strText.find('\t') != std::string::npos ? ACCELERATOR_GAP : 0;
             width = std::max<int>(width, text.cx + accelerator + CHECK_MARGIN + RIGHT_MARGIN + 8);
@@ -202,6 +215,10 @@ void CPopupMenu::Paint(HDC dc) const
             continue;
         }
         const bool highlighted = static_cast<int>(i) == m_nHighlight;
+        if (item.m_nType & MFT_OWNERDRAW) {
+            DrawOwnerDrawn(dc, entry, highlighted);
+            continue;
+        }
         if (highlighted)
             CFramePainter::FillSolid(dc, box, GetSysColor(COLOR_HIGHLIGHT));
         const bool enabled = IsEnabled(item);
@@ -232,6 +249,10 @@ void CPopupMenu::Paint(HDC dc) const
             label.resize(tab);
         }
         RECT textRect{box.left + CHECK_MARGIN, box.top, box.right - RIGHT_MARGIN, box.bottom};
+        if ((item.m_nType & MFT_BITMAP) && item.m_hbmItem) {
+            DrawItemBitmap(dc, item.m_hbmItem, textRect);
+            continue;
+        }
         DrawLabel(dc, label, textRect, ink);
         if (!accelerator.empty()) {
             const SIZE size = MeasureLabel(dc, accelerator);
@@ -244,6 +265,40 @@ void CPopupMenu::Paint(HDC dc) const
         }
     }
     SelectObject(dc, oldFont);
+}
+
+// The owner draws its item itself, told the item's state as the menu shows it.
+void CPopupMenu::DrawOwnerDrawn(HDC dc, const CLayoutItem& entry, bool highlighted) const
+{
+    const CMenuItem& item = entry.m_item;
+    UINT state = highlighted ? ODS_SELECTED : 0;
+    if (item.m_nState & MF_GRAYED)
+        state |= ODS_GRAYED;
+    if (item.m_nState & MF_DISABLED)
+        state |= ODS_DISABLED;
+    if (item.m_nState & MF_CHECKED)
+        state |= ODS_CHECKED;
+    if (item.m_nState & MF_DEFAULT)
+        state |= ODS_DEFAULT;
+    DRAWITEMSTRUCT draw{ODT_MENU, 0, item.m_nId, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(m_hMenu), dc,
+                        entry.m_rcItem, item.m_nData};
+    const int saved = SaveDC(dc);
+    SendMessageA(m_hOwner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(dc, saved);
+}
+
+// A bitmap item shows its picture where a text item shows its text.
+void CPopupMenu::DrawItemBitmap(HDC dc, HBITMAP picture, const RECT& place)
+{
+    BITMAP info{};
+    if (!GetObjectA(picture, sizeof(info), &info))
+        return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    const int top = place.top + (place.bottom - place.top - static_cast<int>(info.bmHeight)) / 2;
+    BitBlt(dc, place.left, top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
 }
 
 LRESULT CALLBACK CPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

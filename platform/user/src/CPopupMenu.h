@@ -56,6 +56,8 @@ private:
     };
 
     void Paint(HDC dc) const;
+    void DrawOwnerDrawn(HDC dc, const CLayoutItem& entry, bool highlighted) const;
+    static void DrawItemBitmap(HDC dc, HBITMAP picture, const RECT& place);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HMENU m_hMenu;

@@ -92,6 +92,68 @@ TEST_F(Menus, TrackPopupMenuSendsTheChosenCommandToItsOwner)
     DestroyMenu(menu);
 }
 
+// Owner-drawn items are measured and drawn by the owner, with the state
+// the menu shows; bitmap items show their picture.
+TEST_F(Menus, OwnerDrawnAndBitmapItems)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    On(owner, WM_MEASUREITEM, [](HWND, UINT, WPARAM, LPARAM lParam) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        measure->itemWidth = 120;
+        measure->itemHeight = 30;
+        return LRESULT{TRUE};
+    });
+    std::vector<DRAWITEMSTRUCT> draws;
+    On(owner, WM_DRAWITEM, [&](HWND, UINT, WPARAM, LPARAM lParam) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        draws.push_back(*draw);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(draw->hDC, &draw->rcItem, red);
+        DeleteObject(red);
+        return LRESULT{TRUE};
+    });
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 12);
+    HGDIOBJ old = SelectObject(memory, picture);
+    RECT whole{0, 0, 16, 12};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(memory, &whole, green);
+    DeleteObject(green);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_OWNERDRAW | MF_CHECKED, 41, reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(0xABC)));
+    AppendMenuA(menu, MF_BITMAP, 42, reinterpret_cast<LPCSTR>(picture));
+    AppendMenuA(menu, MF_STRING, 43, "Plain");
+    COLORREF ownerInk = 0;
+    COLORREF pictureInk = 0;
+    platform::ui::WhenIdle([&] {
+        RECT open{};
+        GetWindowRect(platform::ui::OpenMenuWindow(), &open);
+        ownerInk = platform::ui::PixelAt(POINT{open.left + 20, open.top + 15});
+        pictureInk = platform::ui::PixelAt(POINT{open.left + 3 + 18 + 4, open.top + 3 + 30 + 9});
+        EXPECT_TRUE(platform::ui::ChooseMenuItem(41));
+    });
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, 200, 200, 0, owner, nullptr));
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws[0].CtlType, static_cast<UINT>(ODT_MENU));
+    EXPECT_EQ(draws[0].itemID, 41u);
+    EXPECT_EQ(draws[0].itemData, 0xABCu);
+    EXPECT_EQ(draws[0].hwndItem, reinterpret_cast<HWND>(menu));
+    EXPECT_EQ(draws[0].itemState & ODS_CHECKED, static_cast<UINT>(ODS_CHECKED));
+    EXPECT_EQ(draws[0].rcItem.bottom - draws[0].rcItem.top, 30);
+    EXPECT_GE(draws[0].rcItem.right - draws[0].rcItem.left, 120);
+    EXPECT_EQ(ownerInk, RGB(255, 0, 0));
+    EXPECT_EQ(pictureInk, RGB(0, 255, 0));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(LOWORD(Recorder().Last(owner, WM_COMMAND)->m_wParam), 41);
+    DestroyMenu(menu);
+    DeleteObject(picture);
+}
+
 TEST_F(Menus, PopupAlignmentAndEndings)
 {
     HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
