@@ -2,7 +2,6 @@
 
 #include <platform/trace.h>
 
-#include <cstring>
 #include <new>
 
 CUnknown* CQXRiaa::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
@@ -35,8 +34,7 @@ HRESULT CQXRiaa::CheckInputType(const CMediaType* mtIn)
     if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Audio) || !IsEqualGUID(*mtIn->FormatType(), FORMAT_WaveFormatEx) ||
         mtIn->FormatLength() < 16 || !mtIn->Format())
         return VFW_E_TYPE_NOT_ACCEPTED;
-    WAVEFORMATEX format{};
-    std::memcpy(&format, mtIn->Format(), std::min<size_t>(mtIn->FormatLength(), sizeof format));
+    const WAVEFORMATEX format = WaveFormatOf(*mtIn);
     const DWORD rate = format.nSamplesPerSec;
     const bool rateAccepted = rate == 44100 || rate == 48000 || rate == 88200 || rate == 96000;
     if (format.wFormatTag != WAVE_FORMAT_PCM || format.wBitsPerSample != 16 ||
@@ -47,8 +45,7 @@ HRESULT CQXRiaa::CheckInputType(const CMediaType* mtIn)
 
 HRESULT CQXRiaa::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
 {
-    WAVEFORMATEX format{};
-    std::memcpy(&format, pmt->Format(), std::min<size_t>(pmt->FormatLength(), sizeof format));
+    const WAVEFORMATEX format = WaveFormatOf(*pmt);
     Trace(TraceChannel::Riaa, "CQXRiaa::SetMediaType %d Hz, %d channels (HiQual = %d)",
           static_cast<int>(format.nSamplesPerSec), static_cast<int>(format.nChannels), static_cast<int>(m_bHighQuality));
 

@@ -82,8 +82,7 @@ HRESULT CWavWriterPin::CheckMediaType(const CMediaType* pmt)
     if (!IsEqualGUID(pmt->majortype, MEDIATYPE_Audio) || !IsEqualGUID(pmt->subtype, MEDIASUBTYPE_PCM) ||
         !IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) || pmt->cbFormat < 16 || !pmt->pbFormat)
         return VFW_E_TYPE_NOT_ACCEPTED;
-    WAVEFORMATEX format{};
-    std::memcpy(&format, pmt->pbFormat, std::min<size_t>(pmt->cbFormat, sizeof format));
+    const WAVEFORMATEX format = WaveFormatOf(*pmt);
     const bool sane = format.wFormatTag == WAVE_FORMAT_PCM && format.nChannels > 0 && format.nSamplesPerSec > 0 &&
                       format.wBitsPerSample % 8 == 0 && format.wBitsPerSample > 0 &&
                       format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8;
@@ -92,8 +91,7 @@ HRESULT CWavWriterPin::CheckMediaType(const CMediaType* pmt)
 
 HRESULT CWavWriterPin::Active()
 {
-    WAVEFORMATEX format{};
-    std::memcpy(&format, m_mt.pbFormat, std::min<size_t>(m_mt.cbFormat, sizeof format));
+    WAVEFORMATEX format = WaveFormatOf(m_mt);
     format.cbSize = 0;
     return m_pWriter->BeginFile(format);
 }

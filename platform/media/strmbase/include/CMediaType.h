@@ -16,6 +16,10 @@ HRESULT WINAPI CopyMediaType(AM_MEDIA_TYPE* pmtTarget, const AM_MEDIA_TYPE* pmtS
 AM_MEDIA_TYPE* WINAPI CreateMediaType(const AM_MEDIA_TYPE* pSrc);
 }
 
+// The WAVEFORMATEX at the head of a wave format block; fields the block is
+// too short to hold read as zero.
+WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& mt);
+
 class CMediaType : public AM_MEDIA_TYPE {
 public:
     CMediaType();

@@ -1,5 +1,6 @@
 #include <CMediaType.h>
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -194,4 +195,12 @@ bool CMediaType::IsPartiallySpecified() const
 {
     return IsEqualGUID(majortype, GUID_NULL) || IsEqualGUID(subtype, GUID_NULL) ||
            IsEqualGUID(formattype, GUID_NULL);
+}
+
+WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& mt)
+{
+    WAVEFORMATEX format{};
+    if (mt.pbFormat)
+        std::memcpy(&format, mt.pbFormat, std::min<size_t>(mt.cbFormat, sizeof format));
+    return format;
 }
