@@ -1,5 +1,7 @@
 #include "CIconTable.h"
 
+#include "ResourceDecoding.h"
+
 #include <cmath>
 #include <vector>
 
@@ -204,15 +206,8 @@ std::unique_ptr<CIconObject> CIconTable::MakeSystemShape(WORD id, bool cursor) c
     icon->m_size = SIZE{SIZE_PIXELS, SIZE_PIXELS};
     icon->m_bShared = true;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = SIZE_PIXELS;
-    info.bmiHeader.biHeight = -SIZE_PIXELS;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    icon->m_hbmColor = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<uint32_t*>(bits);
+    uint32_t* pixels = nullptr;
+    icon->m_hbmColor = MakeDibSection(SIZE_PIXELS, SIZE_PIXELS, &pixels);
     // Mask rows are padded to 16 bits.
     std::vector<BYTE> mask(SIZE_PIXELS * 4, 0);
     for (int y = 0; y < SIZE_PIXELS; ++y)

@@ -22,20 +22,6 @@ std::string ToAnsi(const std::u16string& text)
     return out;
 }
 
-HBITMAP MakeDibSection(int width, int height, uint32_t** pixels)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    *pixels = static_cast<uint32_t*>(bits);
-    return bitmap;
-}
-
 // Decodes the pixels of a DIB (`rows` high, starting after its header and
 // colour table) into 0x00RRGGBB values, top row first.
 bool DecodeDibPixels(const BYTE* data, size_t size, const BITMAPINFOHEADER& header, int rows,
@@ -122,6 +108,21 @@ bool ParseMenuItems(CByteReader& reader, HMENU menu, int depth)
 }
 
 } // namespace
+
+HBITMAP MakeDibSection(int width, int height, uint32_t** pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = static_cast<uint32_t*>(bits);
+    return bitmap;
+}
+
 
 bool StringFromBlock(const BYTE* data, DWORD size, UINT index, std::u16string& text)
 {

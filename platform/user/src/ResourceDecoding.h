@@ -5,11 +5,14 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform::user {
 
+// A 32-bit top-down DIB section; `pixels` receives its 0x00RRGGBB values.
+HBITMAP MakeDibSection(int width, int height, uint32_t** pixels);
 // Entry `index` (0..15) of a string block: 16 counted UTF-16 strings.
 bool StringFromBlock(const BYTE* data, DWORD size, UINT index, std::u16string& text);
 // A bitmap (32-bit DIB section) from a packed DIB: BITMAPINFOHEADER, colour
