@@ -9,16 +9,6 @@ extern "C" {
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
-    // The system's icons come with no module; a name of the program's own
-    // resources may be asked for with a NULL instance too.
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HICON icon = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), false))
-            return icon;
-    }
-    if (!name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
     return LoadIconResource(instance, name, false);
 }
 

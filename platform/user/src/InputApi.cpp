@@ -1,5 +1,4 @@
 // Capture, focus, activation, key state, the cursor and the beep.
-#include "CIconTable.h"
 #include "CInputState.h"
 #include "CMouseTracker.h"
 #include "CWindowManager.h"
@@ -116,14 +115,6 @@ BOOL WINAPI SetCursorPos(int x, int y)
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HCURSOR cursor = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true))
-            return cursor;
-    }
-    if (!name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
     return LoadIconResource(instance, name, true);
 }
 

@@ -26,7 +26,8 @@ HICON IconFromImage(const BYTE* data, DWORD size, bool cursor, bool shared);
 // The id of the image in a group (RT_GROUP_ICON / RT_GROUP_CURSOR) that
 // fits `wantedSize` best; 0 when the group is damaged or empty.
 WORD BestImageInGroup(const BYTE* data, DWORD size, bool cursor, int wantedSize);
-// An icon (or cursor) resource of a module, by group name.
+// An icon (or cursor): one of the system's shapes (NULL instance, integer
+// name) or a module's resource by group name.
 HICON LoadIconResource(HINSTANCE instance, LPCSTR name, bool cursor);
 
 // The entries of an accelerator table resource.

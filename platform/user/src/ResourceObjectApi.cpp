@@ -83,6 +83,16 @@ namespace platform::user {
 
 HICON LoadIconResource(HINSTANCE instance, LPCSTR name, bool cursor)
 {
+    // The system's shapes come with no module; a name of the program's own
+    // resources may be asked for with a NULL instance too.
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (HICON shape = CIconTable::Instance().System(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), cursor))
+            return shape;
+    }
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     CResourceCatalog& catalog = CResourceCatalog::Instance();
     const CResourceEntry* group = catalog.Find(instance, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON,
                                                name, 0, false);
