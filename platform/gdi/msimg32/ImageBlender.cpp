@@ -33,27 +33,19 @@ void Compose(CDeviceContext& dest, const tagBLIT_AREA& destArea, CDeviceContext&
             std::copy_n(bitmap.Row(y), bitmap.WidthBytes(), spSnapshot->Row(y));
         pSource = spSnapshot.get();
     }
-    const int yFrom = std::max<int>(rcDest.top, 0);
-    const int yTo = std::min<int>(rcDest.bottom, dest.Bitmap().Height());
-    const int xFrom = std::max<int>(rcDest.left, 0);
-    const int xTo = std::min<int>(rcDest.right, dest.Bitmap().Width());
-    if (yFrom >= yTo || xFrom >= xTo)
-        return;
     // Samples only for the destination pixels inside the bitmap.
-    const auto vecColumns =
-        NearestSampleMap(destArea.nWidth, ptSource.x, sourceArea.nWidth, xFrom - LONGLONG(rcDest.left), xTo - xFrom);
-    const auto vecRows =
-        NearestSampleMap(destArea.nHeight, ptSource.y, sourceArea.nHeight, yFrom - LONGLONG(rcDest.top), yTo - yFrom);
-    if (vecColumns.empty() || vecRows.empty())
+    tagVISIBLE_SAMPLES samples;
+    if (!SampleVisible(rcDest, destArea.nWidth, destArea.nHeight, dest.Bitmap().Width(), dest.Bitmap().Height(),
+                       ptSource, sourceArea.nWidth, sourceArea.nHeight, &samples))
         return;
     CRasterPainter painter(dest);
-    for (int y = yFrom; y < yTo; ++y) {
-        const int sy = vecRows[static_cast<size_t>(y - yFrom)];
+    for (int y = samples.yFrom; y < samples.yTo; ++y) {
+        const int sy = samples.vecRows[static_cast<size_t>(y - samples.yFrom)];
         if (sy < 0 || sy >= pSource->Height())
             continue;
-        painter.ModifyRow(y, xFrom, xTo, [&](int x, DWORD* pixels, int nCount) {
+        painter.ModifyRow(y, samples.xFrom, samples.xTo, [&](int x, DWORD* pixels, int nCount) {
             for (int i = 0; i < nCount; ++i) {
-                const int sx = vecColumns[static_cast<size_t>(x + i - xFrom)];
+                const int sx = samples.vecColumns[static_cast<size_t>(x + i - samples.xFrom)];
                 if (sx >= 0 && sx < pSource->Width())
                     combine(painter.SourceColor(*pSource, sx, sy), pixels[i]);
             }

@@ -117,27 +117,19 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source
     CBlitSource blitSource;
     blitSource.pBitmap = &spSource->Bitmap();
     blitSource.crBk = spSource->State().crBk;
-    std::vector<int> vecColumns;
-    std::vector<int> vecRows;
+    tagVISIBLE_SAMPLES samples;
     if (width == sourceWidth && height == sourceHeight && width > 0 && height > 0) {
         blitSource.nOffsetX = ptSourceOrigin.x - rcDest.left;
         blitSource.nOffsetY = ptSourceOrigin.y - rcDest.top;
     } else {
         // Only the destination pixels inside the bitmap get a sample.
-        const int xFrom = std::max<int>(rcDest.left, 0);
-        const int xTo = std::min<int>(rcDest.right, spDest->Bitmap().Width());
-        const int yFrom = std::max<int>(rcDest.top, 0);
-        const int yTo = std::min<int>(rcDest.bottom, spDest->Bitmap().Height());
-        if (xFrom >= xTo || yFrom >= yTo)
+        if (!SampleVisible(rcDest, width, height, spDest->Bitmap().Width(), spDest->Bitmap().Height(), ptSourceOrigin,
+                           sourceWidth, sourceHeight, &samples))
             return TRUE;
-        vecColumns = NearestSampleMap(width, ptSourceOrigin.x, sourceWidth, xFrom - LONGLONG(rcDest.left), xTo - xFrom);
-        vecRows = NearestSampleMap(height, ptSourceOrigin.y, sourceHeight, yFrom - LONGLONG(rcDest.top), yTo - yFrom);
-        if (vecColumns.empty() || vecRows.empty())
-            return TRUE;
-        blitSource.pColumns = &vecColumns;
-        blitSource.pRows = &vecRows;
-        blitSource.nColumnBase = xFrom;
-        blitSource.nRowBase = yFrom;
+        blitSource.pColumns = &samples.vecColumns;
+        blitSource.pRows = &samples.vecRows;
+        blitSource.nColumnBase = samples.xFrom;
+        blitSource.nRowBase = samples.yFrom;
     }
     const CBrushObject* pBrush = spDest->State().spBrush.get();
     if (CRasterOp::UsesPattern(index) && pBrush->IsNull())

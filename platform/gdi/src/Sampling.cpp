@@ -2,6 +2,7 @@
 
 #include <windef.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::gdi {
@@ -32,6 +33,23 @@ std::vector<int> NearestSampleMap(int nDestExtent, int nSourceStart, int nSource
         vecMap[static_cast<size_t>(k - kFirst)] = static_cast<int>(ClampSample(source));
     }
     return vecMap;
+}
+
+bool SampleVisible(const RECT& rcDest, int nDestWidth, int nDestHeight, int nBitmapWidth, int nBitmapHeight,
+                   POINT ptSource, int nSourceWidth, int nSourceHeight, tagVISIBLE_SAMPLES* pSamples)
+{
+    tagVISIBLE_SAMPLES& samples = *pSamples;
+    samples.xFrom = std::max<int>(rcDest.left, 0);
+    samples.xTo = std::min<int>(rcDest.right, nBitmapWidth);
+    samples.yFrom = std::max<int>(rcDest.top, 0);
+    samples.yTo = std::min<int>(rcDest.bottom, nBitmapHeight);
+    if (samples.xFrom >= samples.xTo || samples.yFrom >= samples.yTo)
+        return false;
+    samples.vecColumns = NearestSampleMap(nDestWidth, ptSource.x, nSourceWidth, samples.xFrom - LONGLONG(rcDest.left),
+                                          samples.xTo - samples.xFrom);
+    samples.vecRows = NearestSampleMap(nDestHeight, ptSource.y, nSourceHeight, samples.yFrom - LONGLONG(rcDest.top),
+                                       samples.yTo - samples.yFrom);
+    return !samples.vecColumns.empty() && !samples.vecRows.empty();
 }
 
 } // namespace platform::gdi

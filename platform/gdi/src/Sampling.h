@@ -15,4 +15,21 @@ namespace platform::gdi {
 std::vector<int> NearestSampleMap(int nDestExtent, int nSourceStart, int nSourceExtent, LONGLONG kFirst,
                                   LONGLONG nCount);
 
+// The destination pixels of a stretched copy that lie inside the bitmap
+// drawn into, with the source column and row each of them samples.
+struct tagVISIBLE_SAMPLES {
+    int xFrom = 0;
+    int xTo = 0;
+    int yFrom = 0;
+    int yTo = 0;
+    std::vector<int> vecColumns; // for x = xFrom .. xTo - 1
+    std::vector<int> vecRows;    // for y = yFrom .. yTo - 1
+};
+
+// rcDest is the normalised destination in bitmap coordinates, nDestWidth and
+// nDestHeight its signed extents (a sign opposite the source's mirrors).
+// False when no destination pixel is visible.
+bool SampleVisible(const RECT& rcDest, int nDestWidth, int nDestHeight, int nBitmapWidth, int nBitmapHeight,
+                   POINT ptSource, int nSourceWidth, int nSourceHeight, tagVISIBLE_SAMPLES* pSamples);
+
 } // namespace platform::gdi
