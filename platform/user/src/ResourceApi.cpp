@@ -95,7 +95,7 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int maxCount)
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
 {
-    const CResourceEntry* entry = CResourceCatalog::Instance().Find(instance, MAKEINTRESOURCEA(2), name, LANGUAGE_NEUTRAL, false);
+    const CResourceEntry* entry = CResourceCatalog::Instance().Find(instance, RT_BITMAP, name, LANGUAGE_NEUTRAL, false);
     if (!entry)
         return nullptr;
     HBITMAP bitmap = BitmapFromDib(entry->m_pData, entry->m_nSize);
