@@ -4,9 +4,9 @@
 // icon groups, dialog templates), which decodes it or refuses it. Each
 // entry is copied into a buffer of exactly its size first, so that the
 // sanitizer builds see a read past an entry, not only past the section.
-#include "CResourceCatalog.h"
-#include "DialogTemplate.h"
-#include "ResourceDecoding.h"
+#include "resources/CResourceCatalog.h"
+#include "resources/DialogTemplate.h"
+#include "resources/ResourceDecoding.h"
 
 #include <platform/resource_format.h>
 #include <windows.h>

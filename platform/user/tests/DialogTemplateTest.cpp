@@ -1,4 +1,4 @@
-#include "../src/DialogTemplate.h"
+#include "resources/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

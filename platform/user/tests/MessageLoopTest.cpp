@@ -1,6 +1,6 @@
 #include "TestWindows.h"
 
-#include "../src/CMessageQueue.h"
+#include "messages/CMessageQueue.h"
 
 #include <atomic>
 #include <future>

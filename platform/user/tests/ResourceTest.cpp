@@ -1,7 +1,7 @@
 #include "TestWindows.h"
 
-#include "../src/CResourceCatalog.h"
-#include "../src/ResourceDecoding.h"
+#include "resources/CResourceCatalog.h"
+#include "resources/ResourceDecoding.h"
 
 #include <platform/resource_format.h>
 

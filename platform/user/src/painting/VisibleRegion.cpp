@@ -1,0 +1,80 @@
+#include "painting/VisibleRegion.h"
+
+#include "window/CWindowManager.h"
+
+namespace platform::user {
+
+namespace {
+
+void Subtract(HRGN region, const RECT& rect)
+{
+    HRGN cut = CreateRectRgnIndirect(&rect);
+    CombineRgn(region, region, cut, RGN_DIFF);
+    DeleteObject(cut);
+}
+
+void Intersect(HRGN region, const RECT& rect)
+{
+    HRGN keep = CreateRectRgnIndirect(&rect);
+    CombineRgn(region, region, keep, RGN_AND);
+    DeleteObject(keep);
+}
+
+bool Covers(const CWindow& sibling)
+{
+    return sibling.IsAlive() && (sibling.m_dwStyle & WS_VISIBLE) && !sibling.m_bMinimized
+        && !(sibling.m_dwExStyle & WS_EX_TRANSPARENT);
+}
+
+// Cuts `rect` out of the region when it overlaps the region's bounding box;
+// most siblings of a control lie elsewhere and cost nothing this way.
+void SubtractIfOverlapping(HRGN region, const RECT& box, const RECT& rect)
+{
+    RECT overlap{};
+    if (IntersectRect(&overlap, &box, &rect))
+        Subtract(region, rect);
+}
+
+} // namespace
+
+HRGN ComputeVisibleRegion(const CWindow& window, ERegionArea area, bool clipChildren, HWND lockedWindow)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!window.IsShownOnScreen() || window.m_bMinimized)
+        return region;
+    for (const CWindow* step = &window; step; step = step->m_pParent) {
+        if (lockedWindow && step->m_hWnd == lockedWindow)
+            return region;
+    }
+    const RECT start = area == ERegionArea::Client ? window.ClientRectOnScreen() : window.WindowRectOnScreen();
+    SetRectRgn(region, start.left, start.top, start.right, start.bottom);
+    const SIZE screen = CWindowManager::Instance().ScreenSize();
+    Intersect(region, RECT{0, 0, screen.cx, screen.cy});
+
+    for (const CWindow* step = &window; step && !step->IsDesktop(); step = step->m_pParent) {
+        const CWindow* parent = step->m_pParent;
+        if (!parent)
+            break;
+        if (!parent->IsDesktop())
+            Intersect(region, parent->ClientRectOnScreen());
+        RECT box{};
+        if (GetRgnBox(region, &box) == NULLREGION)
+            return region;
+        for (const CWindow* sibling : parent->m_apChildren) {
+            if (sibling == step)
+                break;
+            if (Covers(*sibling))
+                SubtractIfOverlapping(region, box, sibling->WindowRectOnScreen());
+        }
+    }
+    RECT box{};
+    if (clipChildren && GetRgnBox(region, &box) != NULLREGION) {
+        for (const CWindow* child : window.m_apChildren) {
+            if (Covers(*child))
+                SubtractIfOverlapping(region, box, child->WindowRectOnScreen());
+        }
+    }
+    return region;
+}
+
+} // namespace platform::user
