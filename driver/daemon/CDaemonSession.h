@@ -1,6 +1,8 @@
 // The protocol of one daemon connection, apart from the socket: bytes in,
 // reply bytes out. The first frame must open the device name the daemon
-// serves; every later frame is one request to the driver. A malformed frame
+// serves (the answer carries the driver's request rules); every later frame
+// is handled by the handler of its kind (FRAME_CONTROL: one request to the
+// driver). A malformed frame
 // is answered with an error and ends the connection (the stream cannot be
 // resynchronised); other connections are not affected.
 #pragma once
@@ -26,7 +28,10 @@ public:
 
 private:
     void AppendReply(std::vector<BYTE>& out, DWORD sequence, DWORD status, const BYTE* data, DWORD size);
+    // One handler per frame kind; false when the connection must close.
     bool HandleFrame(const platform::device::tagDEVICE_FRAME& frame, std::vector<BYTE>& out);
+    bool HandleOpen(const platform::device::tagDEVICE_FRAME& frame, std::vector<BYTE>& out);
+    bool HandleControl(const platform::device::tagDEVICE_FRAME& frame, std::vector<BYTE>& out);
 
     CSimulatedDriver& m_Driver;
     CDaemonLog& m_Log;

@@ -7,6 +7,7 @@
 #include <platform/trace.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <strings.h>
 #include <thread>
@@ -44,6 +45,24 @@ bool CSimulatedDriver::CheckSignals(const CDriverConfig& config, std::string* ps
         }
     }
     return true;
+}
+
+std::vector<DEVICE_REQUEST_RULE> CSimulatedDriver::RequestRules()
+{
+    // The parameter words start at offset 8 of the custom request block.
+    constexpr DWORD params = offsetof(tagCUSTOM_REQUEST, abParam);
+    DEVICE_REQUEST_RULE burn{};
+    burn.dwKind = DEVICE_RULE_CARRY_CALLER_BYTES;
+    burn.dwCode = IOCTL_SNDHW_CUSTOM;
+    burn.cbSelectorOffset = offsetof(tagCUSTOM_REQUEST, dwFunction);
+    burn.dwSelector = CUST_BURN_EEPROM;
+    burn.cbBlock = sizeof(tagCUSTOM_REQUEST);
+    burn.cbAddressOffset = params + offsetof(tagBURN_EEPROM_PARAMS, dwHostAddressLow);
+    burn.cbAddressCopyOffset = params + offsetof(tagBURN_EEPROM_PARAMS, dwAddressLow);
+    burn.cbLengthOffset = params + offsetof(tagBURN_EEPROM_PARAMS, dwSize);
+    burn.cbMaxLength = SNDHW_EEPROM_BYTES;
+    static_assert(offsetof(tagBURN_EEPROM_PARAMS, dwHostAddressHigh) == offsetof(tagBURN_EEPROM_PARAMS, dwHostAddressLow) + 4);
+    return {burn};
 }
 
 DWORD CSimulatedDriver::CardHandleOf(int index) { return 0xCA0D0010u + static_cast<DWORD>(index) * 0x10u; }

@@ -81,12 +81,24 @@ std::shared_ptr<CSimulatedDriver> EmbeddedDriver()
 
 using driver::tagEMBEDDED_HANDLE;
 
-extern "C" __attribute__((visibility("default"))) void* VantorDriver_Open(const char* deviceName)
+extern "C" __attribute__((visibility("default"))) void* VantorDriver_Open(const char* deviceName, DWORD* pdwStatus)
 {
     auto driver = driver::EmbeddedDriver();
-    if (!driver || !driver->AnswersTo(deviceName))
+    if (!driver || !driver->AnswersTo(deviceName)) {
+        *pdwStatus = ERROR_FILE_NOT_FOUND;
         return nullptr;
+    }
+    *pdwStatus = ERROR_SUCCESS;
     return new tagEMBEDDED_HANDLE{std::move(driver)};
+}
+
+extern "C" __attribute__((visibility("default"))) DWORD VantorDriver_Rules(void* /*device*/, DEVICE_REQUEST_RULE* rules,
+                                                                          DWORD maxRules)
+{
+    const std::vector<DEVICE_REQUEST_RULE> all = driver::CSimulatedDriver::RequestRules();
+    for (size_t i = 0; i < all.size() && i < maxRules; ++i)
+        rules[i] = all[i];
+    return static_cast<DWORD>(all.size());
 }
 
 extern "C" __attribute__((visibility("default"))) DWORD VantorDriver_Control(void* device, DWORD code, const void* in,
@@ -115,3 +127,4 @@ extern "C" __attribute__((visibility("default"))) void VantorDriver_Close(void* 
 static_assert(std::is_same_v<decltype(&VantorDriver_Open), PFN_DEVICE_DRIVER_OPEN>);
 static_assert(std::is_same_v<decltype(&VantorDriver_Control), PFN_DEVICE_DRIVER_CONTROL>);
 static_assert(std::is_same_v<decltype(&VantorDriver_Close), PFN_DEVICE_DRIVER_CLOSE>);
+static_assert(std::is_same_v<decltype(&VantorDriver_Rules), PFN_DEVICE_DRIVER_RULES>);

@@ -7,6 +7,7 @@
 
 #include <driver/CDriverConfig.h>
 
+#include <platform/device_driver.h>
 #include <sndhw/SndHw.h>
 
 #include <memory>
@@ -39,6 +40,11 @@ public:
     bool AnswersTo(const char* deviceName) const;
     // The device name it answers to, or nullptr when absent.
     const char* DeviceName() const;
+
+    // What the device layer must do with some requests before they get
+    // here: CUST_BURN_EEPROM names the caller's bytes by address, and the
+    // layer carries the bytes after the request block instead.
+    static std::vector<DEVICE_REQUEST_RULE> RequestRules();
 
     // One request; 0 or the failure status. pdwReturned gets the reply size.
     DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength, DWORD* pdwReturned);

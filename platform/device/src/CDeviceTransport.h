@@ -1,12 +1,16 @@
 // How an open device handle reaches its driver: in this process or over the
 // daemon's socket. Both carry a request's bytes and answer with the
-// driver's status and the reply bytes.
+// driver's status and the reply bytes, and both know the request rules the
+// driver declared (platform/device_driver.h).
 #pragma once
 
+#include <platform/device_driver.h>
 #include <windef.h>
 #include <winerror.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform::device {
 
@@ -20,6 +24,19 @@ public:
     // 0 or the failure status; *pdwReturned = reply bytes written to out.
     virtual DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength,
                           DWORD* pdwReturned) = 0;
+
+    // The rule for a request into *pRule; false when the request goes to the
+    // driver as it is.
+    bool FindRule(DWORD code, const void* in, DWORD inLength, DEVICE_REQUEST_RULE* pRule) const;
+
+protected:
+    // Takes over the driver's rules (a reconnected daemon declares them
+    // again); false, keeping the old ones, when they are unsound.
+    bool SetRules(const DEVICE_REQUEST_RULE* rules, size_t count);
+
+private:
+    mutable std::mutex m_rulesMutex;
+    std::vector<DEVICE_REQUEST_RULE> m_aRules;
 };
 
 // The daemon's transport when a daemon answers the name. Sets *pdwError to

@@ -17,6 +17,7 @@ struct tagDRIVER_ENTRY {
     PFN_DEVICE_DRIVER_OPEN pfnOpen = nullptr;
     PFN_DEVICE_DRIVER_CONTROL pfnControl = nullptr;
     PFN_DEVICE_DRIVER_CLOSE pfnClose = nullptr;
+    PFN_DEVICE_DRIVER_RULES pfnRules = nullptr;
 };
 
 // The driver library beside this one (the platform's library folder).
@@ -41,14 +42,23 @@ const tagDRIVER_ENTRY* LoadDriver()
         entry.pfnOpen = reinterpret_cast<PFN_DEVICE_DRIVER_OPEN>(dlsym(module, DEVICE_DRIVER_OPEN_SYMBOL));
         entry.pfnControl = reinterpret_cast<PFN_DEVICE_DRIVER_CONTROL>(dlsym(module, DEVICE_DRIVER_CONTROL_SYMBOL));
         entry.pfnClose = reinterpret_cast<PFN_DEVICE_DRIVER_CLOSE>(dlsym(module, DEVICE_DRIVER_CLOSE_SYMBOL));
+        entry.pfnRules = reinterpret_cast<PFN_DEVICE_DRIVER_RULES>(dlsym(module, DEVICE_DRIVER_RULES_SYMBOL));
     });
-    return entry.pfnOpen && entry.pfnControl && entry.pfnClose ? &entry : nullptr;
+    return entry.pfnOpen && entry.pfnControl && entry.pfnClose && entry.pfnRules ? &entry : nullptr;
 }
 
 class CEmbeddedTransport final : public CDeviceTransport {
 public:
     CEmbeddedTransport(const tagDRIVER_ENTRY& entry, void* device) : m_Entry(entry), m_pDevice(device) {}
     ~CEmbeddedTransport() override { m_Entry.pfnClose(m_pDevice); }
+
+    // The rules the driver declares for this device; false when they are unsound.
+    bool TakeRules()
+    {
+        DEVICE_REQUEST_RULE rules[DEVICE_MAX_RULES];
+        const DWORD count = m_Entry.pfnRules(m_pDevice, rules, DEVICE_MAX_RULES);
+        return count <= DEVICE_MAX_RULES && SetRules(rules, count);
+    }
 
     DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength, DWORD* pdwReturned) override
     {
@@ -65,12 +75,22 @@ private:
 std::unique_ptr<CDeviceTransport> OpenEmbedded(const char* deviceName, DWORD* pdwError)
 {
     const tagDRIVER_ENTRY* entry = LoadDriver();
-    void* device = entry ? entry->pfnOpen(deviceName) : nullptr;
-    if (!device) {
+    if (!entry) {
         *pdwError = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
-    return std::make_unique<CEmbeddedTransport>(*entry, device);
+    DWORD status = ERROR_FILE_NOT_FOUND;
+    void* device = entry->pfnOpen(deviceName, &status);
+    if (!device) {
+        *pdwError = status != ERROR_SUCCESS ? status : static_cast<DWORD>(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    auto transport = std::make_unique<CEmbeddedTransport>(*entry, device);
+    if (!transport->TakeRules()) {
+        *pdwError = ERROR_INVALID_DATA;
+        return nullptr;
+    }
+    return transport;
 }
 
 } // namespace platform::device

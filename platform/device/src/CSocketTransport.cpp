@@ -41,15 +41,23 @@ public:
     }
     ~CSocketTransport() override { Disconnect(); }
 
-    // Sends the device name; 0 when the daemon serves it.
+    // Sends the device name and takes the request rules of the answer; 0
+    // when the daemon serves the name.
     DWORD Open(const char* deviceName)
     {
         const DWORD length = static_cast<DWORD>(std::strlen(deviceName));
         std::lock_guard lock(m_mutex);
         DWORD returned = 0;
-        const DWORD status = Exchange(FRAME_OPEN, 0, deviceName, length, nullptr, 0, &returned);
+        DEVICE_REQUEST_RULE rules[DEVICE_MAX_RULES];
+        const DWORD status = Exchange(FRAME_OPEN, 0, deviceName, length, rules, sizeof rules, &returned);
         // A daemon that closes without a word has refused this peer.
-        return status == ERROR_BROKEN_PIPE ? ERROR_ACCESS_DENIED : status;
+        if (status != ERROR_SUCCESS)
+            return status == ERROR_BROKEN_PIPE ? ERROR_ACCESS_DENIED : status;
+        if (returned % sizeof(DEVICE_REQUEST_RULE) != 0 || !SetRules(rules, returned / sizeof(DEVICE_REQUEST_RULE))) {
+            Disconnect();
+            return ERROR_INVALID_DATA;
+        }
+        return ERROR_SUCCESS;
     }
 
     DWORD Control(DWORD code, const void* in, DWORD inLength, void* out, DWORD outLength, DWORD* pdwReturned) override

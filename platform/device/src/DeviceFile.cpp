@@ -1,20 +1,17 @@
 // CreateFileA on device names and DeviceIoControl: the open handle, its
-// access rights, and the request rules the platform applies before a
-// driver sees a request.
+// access rights, and the checks the platform applies before a driver sees a
+// request (its own, and the request rules the driver declared).
 #include "CDeviceTransport.h"
+#include "RequestRules.h"
 
 #include <platform/device_protocol.h>
 #include <platform/kernel_object.h>
 #include <platform/trace.h>
-#include <sndhw/SndHwRecords.h>
-#include <sndhw/SndHwRequests.h>
 #include <winbase.h>
 #include <winioctl.h>
 
 #include <cstring>
 #include <string>
-#include <sys/uio.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform::device {
@@ -49,47 +46,6 @@ std::string DeviceNameOf(const char* path)
         !isSeparator(path[3]))
         return {};
     return path + 4;
-}
-
-// Reads `size` bytes at a caller's address without trusting it: a bad
-// address fails instead of crashing the process.
-bool ReadCallerBytes(uint64_t address, DWORD size, BYTE* out)
-{
-    iovec local{out, size};
-    iovec remote{reinterpret_cast<void*>(static_cast<uintptr_t>(address)), size};
-    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
-}
-
-// CUST_BURN_EEPROM names the caller's bytes by address; the channel carries
-// the bytes themselves after the request block and zeroes the address
-// words, so the driver never sees an address. Returns 0 or a status.
-DWORD CarryEepromBytes(const void* in, DWORD inLength, std::vector<BYTE>* carried)
-{
-    tagCUSTOM_REQUEST request;
-    std::memcpy(&request, in, sizeof request);
-    tagBURN_EEPROM_PARAMS params;
-    std::memcpy(&params, request.abParam, sizeof params);
-    if (inLength != sizeof request || params.dwSize == 0 || params.dwSize > SNDHW_EEPROM_BYTES)
-        return ERROR_INVALID_PARAMETER;
-    const uint64_t address = (static_cast<uint64_t>(params.dwHostAddressHigh) << 32) | params.dwHostAddressLow;
-    if (params.dwHostAddressLow != params.dwAddressLow || address == 0)
-        return ERROR_INVALID_PARAMETER;
-    params.dwAddressLow = params.dwHostAddressLow = params.dwHostAddressHigh = 0;
-    std::memcpy(request.abParam, &params, sizeof params);
-    carried->resize(sizeof request + params.dwSize);
-    std::memcpy(carried->data(), &request, sizeof request);
-    if (!ReadCallerBytes(address, params.dwSize, carried->data() + sizeof request))
-        return ERROR_NOACCESS;
-    return ERROR_SUCCESS;
-}
-
-bool IsEepromBurn(DWORD code, const void* in, DWORD inLength)
-{
-    if (code != IOCTL_SNDHW_CUSTOM || inLength < sizeof(DWORD))
-        return false;
-    DWORD function;
-    std::memcpy(&function, in, sizeof function);
-    return function == CUST_BURN_EEPROM;
 }
 
 } // namespace
@@ -150,10 +106,9 @@ extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LP
     const void* in = lpInBuffer;
     DWORD inLength = nInBufferSize;
     std::vector<BYTE> carried;
-    if (IsEepromBurn(dwIoControlCode, in, inLength)) {
-        if (inLength < sizeof(tagCUSTOM_REQUEST))
-            return fail(ERROR_INVALID_PARAMETER);
-        if (const DWORD status = CarryEepromBytes(in, inLength, &carried))
+    DEVICE_REQUEST_RULE rule;
+    if (file->Transport().FindRule(dwIoControlCode, in, inLength, &rule)) {
+        if (const DWORD status = CarryCallerBytes(rule, in, inLength, &carried))
             return fail(status);
         in = carried.data();
         inLength = static_cast<DWORD>(carried.size());

@@ -17,18 +17,54 @@ const char* FrameErrorText(EFrameError error)
     return "unknown";
 }
 
+const tagFRAME_KIND_LIMITS* FrameKindLimits(DWORD kind)
+{
+    static constexpr tagFRAME_KIND_LIMITS KINDS[] = {
+        {FRAME_OPEN, 1, MAX_DEVICE_NAME, MAX_OPEN_REPLY},
+        {FRAME_CONTROL, 0, MAX_FRAME_INPUT, MAX_FRAME_OUTPUT},
+    };
+    for (const tagFRAME_KIND_LIMITS& limits : KINDS) {
+        if (limits.dwKind == kind)
+            return &limits;
+    }
+    return nullptr;
+}
+
 EFrameError CheckFrameHeader(const tagDEVICE_FRAME_HEADER& header)
 {
     if (header.dwMagic != FRAME_MAGIC)
         return EFrameError::BadMagic;
-    if (header.dwKind == FRAME_OPEN)
-        return header.cbIn == 0 || header.cbIn > MAX_DEVICE_NAME || header.cbOut != 0 ? EFrameError::Oversized
-                                                                                       : EFrameError::None;
-    if (header.dwKind != FRAME_CONTROL)
+    const tagFRAME_KIND_LIMITS* limits = FrameKindLimits(header.dwKind);
+    if (!limits)
         return EFrameError::BadKind;
-    if (header.cbIn > MAX_FRAME_INPUT || header.cbOut > MAX_FRAME_OUTPUT)
+    if (header.cbIn < limits->cbMinIn || header.cbIn > limits->cbMaxIn || header.cbOut > limits->cbMaxOut)
         return EFrameError::Oversized;
     return EFrameError::None;
+}
+
+bool CheckRequestRules(const DEVICE_REQUEST_RULE* rules, size_t count)
+{
+    if (count > DEVICE_MAX_RULES || (count > 0 && !rules))
+        return false;
+    // A word at `offset` lies inside a block of `size` bytes.
+    auto inside = [](DWORD offset, DWORD words, DWORD size) {
+        return offset <= size && size - offset >= words * sizeof(DWORD);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const DEVICE_REQUEST_RULE& rule = rules[i];
+        if (rule.dwKind != DEVICE_RULE_CARRY_CALLER_BYTES)
+            return false;
+        if (rule.cbBlock == 0 || rule.cbBlock > MAX_FRAME_INPUT || rule.cbMaxLength == 0 ||
+            rule.cbMaxLength > MAX_FRAME_INPUT - rule.cbBlock)
+            return false;
+        if (rule.cbSelectorOffset != DEVICE_NO_OFFSET && !inside(rule.cbSelectorOffset, 1, rule.cbBlock))
+            return false;
+        if (rule.cbAddressCopyOffset != DEVICE_NO_OFFSET && !inside(rule.cbAddressCopyOffset, 1, rule.cbBlock))
+            return false;
+        if (!inside(rule.cbAddressOffset, 2, rule.cbBlock) || !inside(rule.cbLengthOffset, 1, rule.cbBlock))
+            return false;
+    }
+    return true;
 }
 
 void CFrameReader::Feed(const BYTE* data, size_t size)

@@ -58,6 +58,7 @@ TEST(FrameReaderTest, HeadersOutOfBoundsStopTheStream)
         {{FRAME_MAGIC, FRAME_CONTROL, 1, 0, 0, MAX_FRAME_OUTPUT + 1}, EFrameError::Oversized},
         {{FRAME_MAGIC, FRAME_OPEN, 1, 0, MAX_DEVICE_NAME + 1, 0}, EFrameError::Oversized},
         {{FRAME_MAGIC, FRAME_OPEN, 1, 0, 0, 0}, EFrameError::Oversized},
+        {{FRAME_MAGIC, FRAME_OPEN, 1, 0, 4, MAX_OPEN_REPLY + 1}, EFrameError::Oversized},
     };
     for (const auto& c : cases) {
         CFrameReader reader;
@@ -68,6 +69,58 @@ TEST(FrameReaderTest, HeadersOutOfBoundsStopTheStream)
         reader.Feed(good.data(), good.size());
         EXPECT_FALSE(reader.Next()) << "a broken stream stays broken";
     }
+}
+
+// A rule that carries 16..4096 bytes named at offset 16 of a 144-byte block.
+DEVICE_REQUEST_RULE CarryRule()
+{
+    return {DEVICE_RULE_CARRY_CALLER_BYTES, 0x81CD6400, 0, 26, 144, 16, 8, 12, 4096};
+}
+
+TEST(FrameReaderTest, SoundRequestRulesAreTakenOthersRefused)
+{
+    const DEVICE_REQUEST_RULE good = CarryRule();
+    EXPECT_TRUE(CheckRequestRules(&good, 1));
+    EXPECT_TRUE(CheckRequestRules(nullptr, 0));
+    DEVICE_REQUEST_RULE noSelector = good;
+    noSelector.cbSelectorOffset = DEVICE_NO_OFFSET;
+    noSelector.cbAddressCopyOffset = DEVICE_NO_OFFSET;
+    EXPECT_TRUE(CheckRequestRules(&noSelector, 1));
+    const struct {
+        const char* pszWhat;
+        DWORD DEVICE_REQUEST_RULE::*pField;
+        DWORD dwValue;
+    } cases[] = {
+        {"unknown kind", &DEVICE_REQUEST_RULE::dwKind, 7},
+        {"empty block", &DEVICE_REQUEST_RULE::cbBlock, 0},
+        {"block above a frame", &DEVICE_REQUEST_RULE::cbBlock, MAX_FRAME_INPUT + 1},
+        {"nothing to carry", &DEVICE_REQUEST_RULE::cbMaxLength, 0},
+        {"block and bytes above a frame", &DEVICE_REQUEST_RULE::cbMaxLength, MAX_FRAME_INPUT - 143},
+        {"address high word outside", &DEVICE_REQUEST_RULE::cbAddressOffset, 140},
+        {"address far outside", &DEVICE_REQUEST_RULE::cbAddressOffset, 0xFFFFFFF0u},
+        {"length outside", &DEVICE_REQUEST_RULE::cbLengthOffset, 141},
+        {"selector outside", &DEVICE_REQUEST_RULE::cbSelectorOffset, 144},
+        {"copy outside", &DEVICE_REQUEST_RULE::cbAddressCopyOffset, 142},
+    };
+    for (const auto& c : cases) {
+        DEVICE_REQUEST_RULE bad = good;
+        bad.*c.pField = c.dwValue;
+        EXPECT_FALSE(CheckRequestRules(&bad, 1)) << c.pszWhat;
+        const DEVICE_REQUEST_RULE pair[2] = {good, bad};
+        EXPECT_FALSE(CheckRequestRules(pair, 2)) << c.pszWhat << " as the second rule";
+    }
+    std::vector<DEVICE_REQUEST_RULE> many(DEVICE_MAX_RULES + 1, good);
+    EXPECT_FALSE(CheckRequestRules(many.data(), many.size()));
+}
+
+TEST(FrameReaderTest, FrameKindsHaveTheirBounds)
+{
+    ASSERT_NE(FrameKindLimits(FRAME_OPEN), nullptr);
+    EXPECT_EQ(FrameKindLimits(FRAME_OPEN)->cbMaxOut, MAX_OPEN_REPLY);
+    ASSERT_NE(FrameKindLimits(FRAME_CONTROL), nullptr);
+    EXPECT_EQ(FrameKindLimits(FRAME_CONTROL)->cbMaxIn, MAX_FRAME_INPUT);
+    EXPECT_EQ(FrameKindLimits(0), nullptr);
+    EXPECT_EQ(FrameKindLimits(99), nullptr);
 }
 
 TEST(FrameReaderTest, SocketPathsOnlyForPlainDeviceNames)

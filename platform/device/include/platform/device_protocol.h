@@ -3,10 +3,18 @@
 // waits for its reply; every length is bounded before anything is read.
 //
 //   request: tagDEVICE_FRAME_HEADER, then cbIn bytes
-//            (FRAME_OPEN: the device name; FRAME_CONTROL: the input buffer)
 //   reply:   tagDEVICE_REPLY_HEADER, then cbReturned bytes of output
+//
+// The frame kinds, with what their input and reply hold:
+//   FRAME_OPEN     the device name        the device's request rules
+//                                         (tagDEVICE_REQUEST_RULE[], device_driver.h)
+//   FRAME_CONTROL  the input buffer       the output buffer
+//
+// A new kind is a value in EFrameKind, its bounds in FrameKindLimits() and
+// its handler in the daemon's session; everything else carries it as it is.
 #pragma once
 
+#include <platform/device_driver.h>
 #include <windef.h>
 
 #include <cstdint>
@@ -16,13 +24,24 @@
 
 namespace platform::device {
 
-inline constexpr DWORD FRAME_MAGIC = 0x31464456;  // "VDF1"
-inline constexpr DWORD REPLY_MAGIC = 0x31524456;  // "VDR1"
+inline constexpr DWORD FRAME_MAGIC = 0x32464456;  // "VDF2"
+inline constexpr DWORD REPLY_MAGIC = 0x32524456;  // "VDR2"
 inline constexpr DWORD MAX_FRAME_INPUT = 8192;    // request block plus carried bytes
 inline constexpr DWORD MAX_FRAME_OUTPUT = 65536;
 inline constexpr DWORD MAX_DEVICE_NAME = 64;
+inline constexpr DWORD MAX_OPEN_REPLY = DEVICE_MAX_RULES * sizeof(DEVICE_REQUEST_RULE);
 
 enum EFrameKind : DWORD { FRAME_OPEN = 1, FRAME_CONTROL = 2 };
+
+// What a frame of one kind may hold.
+struct tagFRAME_KIND_LIMITS {
+    DWORD dwKind;
+    DWORD cbMinIn;
+    DWORD cbMaxIn;
+    DWORD cbMaxOut;
+};
+// The limits of a kind, or nullptr for a kind the channel does not know.
+const tagFRAME_KIND_LIMITS* FrameKindLimits(DWORD kind);
 
 struct tagDEVICE_FRAME_HEADER {
     DWORD dwMagic;
@@ -70,6 +89,11 @@ private:
 
 // Checks a header on its own (both ends use the same rules).
 EFrameError CheckFrameHeader(const tagDEVICE_FRAME_HEADER& header);
+
+// Whether a set of request rules is sound: known kinds, every offset inside
+// the block, blocks and carried bytes within MAX_FRAME_INPUT. The device
+// layer refuses a driver whose rules are not.
+bool CheckRequestRules(const DEVICE_REQUEST_RULE* rules, size_t count);
 
 // The socket that answers a device name: $XDG_RUNTIME_DIR/vantor/<name>.sock,
 // the name in lower case (device names are case-insensitive). Empty when
