@@ -103,7 +103,7 @@ TEST_F(TaskBar, TheTipAppearsWhenTheMouseRestsOnTheIcon)
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     RECT icon{};
     ASSERT_TRUE(platform::ui::NotifyIconRect(window, 1, icon));
-    HWND tip = FindWindowA("tooltips_class32", nullptr);
+    HWND tip = FindWindowA("VantorTrayTip", nullptr);
     ASSERT_NE(tip, nullptr);
     platform::ui::MoveMouse(POINT{icon.left + 4, icon.top + 4});
     EXPECT_FALSE(IsWindowVisible(tip));

@@ -5,6 +5,7 @@
 #include "window/CWindowManager.h"
 #include "painting/LabelText.h"
 #include "dialogs/MessageBoxLog.h"
+#include "window/SystemClasses.h"
 
 #include <sstream>
 
@@ -24,11 +25,13 @@ void RegisterClasses(WNDPROC boxProc, WNDPROC buttonProc)
 {
     static const bool registered = [&] {
         WNDCLASSA box{};
+        box.hInstance = SystemModule();
         box.lpfnWndProc = boxProc;
         box.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         box.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         box.lpszClassName = BOX_CLASS;
         WNDCLASSA button{};
+        button.hInstance = SystemModule();
         button.lpfnWndProc = buttonProc;
         button.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         button.lpszClassName = BUTTON_CLASS;
@@ -116,7 +119,7 @@ bool CMessageBox::Create()
     const int x = std::max<int>(0, (around.left + around.right - width) / 2);
     const int y = std::max<int>(0, (around.top + around.bottom - height) / 2);
     m_hWnd = CreateWindowExA(exStyle, BOX_CLASS, m_strCaption.c_str(), style, x, y, width, height, m_hOwner, nullptr,
-                             nullptr, this);
+                             SystemModule(), this);
     if (!m_hWnd)
         return false;
     int buttonX = (clientWidth - buttonsWidth) / 2;
@@ -125,7 +128,7 @@ bool CMessageBox::Create()
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         HWND button = CreateWindowExA(0, BUTTON_CLASS, m_buttons[i].m_pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                                       buttonX, clientHeight - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT, m_hWnd,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_buttons[i].m_nId)), nullptr, nullptr);
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_buttons[i].m_nId)), SystemModule(), nullptr);
         if (static_cast<int>(i) == defaultIndex || !focus)
             focus = button;
         buttonX += BUTTON_WIDTH + BUTTON_GAP;

@@ -1,6 +1,7 @@
 // Index: entry points; the loop; mouse, keys and the show delay; the
 // cascade; the bar.
 #include "menus/CMenuTracker.h"
+#include "window/SystemClasses.h"
 
 #include "messages/CMessagePump.h"
 
@@ -54,7 +55,7 @@ CMenuTracker::CMenuTracker(HWND owner, UINT flags, HMENU bar) : m_hOwner(owner),
     // An invisible window holds the capture for the whole loop, whichever
     // levels come and go.
     m_hCapture = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MenuWindowClass(), "", WS_POPUP, 0, 0, 0, 0, owner,
-                                 nullptr, nullptr, nullptr);
+                                 nullptr, SystemModule(), nullptr);
 }
 
 CMenuTracker::~CMenuTracker()

@@ -2,6 +2,7 @@
 
 #include "painting/CFramePainter.h"
 #include "painting/LabelText.h"
+#include "window/SystemClasses.h"
 
 namespace platform::user {
 
@@ -39,6 +40,7 @@ const char* MenuWindowClass()
     static const bool registered = [] {
         WNDCLASSA info{};
         info.style = CS_SAVEBITS;
+        info.hInstance = SystemModule();
         info.lpfnWndProc = DefWindowProcA;
         info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         info.lpszClassName = name;
@@ -111,7 +113,7 @@ bool CPopupMenu::Show(POINT at, UINT flags, POINT flipTo)
     top = PlaceOnAxis(top, flipTo.y, menuHeight, GetSystemMetrics(SM_CYSCREEN));
 
     m_hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, MenuWindowClass(), "", WS_POPUP,
-                             left, top, menuWidth, menuHeight, m_hOwner, nullptr, nullptr, nullptr);
+                             left, top, menuWidth, menuHeight, m_hOwner, nullptr, SystemModule(), nullptr);
     if (!m_hWnd)
         return false;
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

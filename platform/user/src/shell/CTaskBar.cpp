@@ -3,6 +3,7 @@
 #include "painting/CFramePainter.h"
 #include "window/CWindowManager.h"
 #include "painting/LabelText.h"
+#include "window/SystemClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,8 @@ constexpr UINT_PTR TIP_TIMER = 1;
 constexpr UINT TIP_DELAY_MILLISECONDS = 500;
 constexpr UINT TIP_WATCH_MILLISECONDS = 100;
 const char BAR_CLASS[] = "Shell_TrayWnd";
-const char TIP_CLASS[] = "tooltips_class32";
+// Its own class: "tooltips_class32" belongs to the common controls.
+const char TIP_CLASS[] = "VantorTrayTip";
 
 bool WantsButton(const CWindow& window)
 {
@@ -65,20 +67,22 @@ void CTaskBar::Ensure()
     m_bCreating = true;
     WNDCLASSA bar{};
     bar.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;   // its tray sits at the right end
+    bar.hInstance = SystemModule();
     bar.lpfnWndProc = WindowProc;
     bar.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     bar.lpszClassName = BAR_CLASS;
     RegisterClassA(&bar);
     WNDCLASSA tip{};
+    tip.hInstance = SystemModule();
     tip.lpfnWndProc = TipProc;
     tip.lpszClassName = TIP_CLASS;
     RegisterClassA(&tip);
 
     const SIZE screen = CWindowManager::Instance().ScreenSize();
     m_hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BAR_CLASS, "", WS_POPUP, 0,
-                             screen.cy - BAR_HEIGHT, screen.cx, BAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
+                             screen.cy - BAR_HEIGHT, screen.cx, BAR_HEIGHT, nullptr, nullptr, SystemModule(), nullptr);
     m_hTip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, TIP_CLASS, "", WS_POPUP, 0, 0, 10, 10,
-                             nullptr, nullptr, nullptr, nullptr);
+                             nullptr, nullptr, SystemModule(), nullptr);
     for (HWND shell : {m_hWnd, m_hTip}) {
         if (std::shared_ptr<CWindow> window = CWindowManager::Instance().Find(shell))
             window->m_bShell = true;

@@ -1,4 +1,5 @@
 #include "window/CWindowClassTable.h"
+#include "window/SystemClasses.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +34,30 @@ std::string CWindowClassTable::Key(const std::string& name)
     return key;
 }
 
+HINSTANCE CWindowClassTable::ModuleOf(HINSTANCE instance)
+{
+    return instance ? instance : GetModuleHandleA(nullptr);
+}
+
+ATOM CWindowClassTable::AtomFor(const std::string& key)
+{
+    auto found = m_atomByKey.find(key);
+    if (found != m_atomByKey.end())
+        return found->second;
+    const ATOM atom = m_nextAtom++;
+    m_atomByKey[key] = atom;
+    m_keyByAtom[atom] = key;
+    return atom;
+}
+
+std::string CWindowClassTable::KeyOf(LPCSTR nameOrAtom) const
+{
+    if (!IS_INTRESOURCE(nameOrAtom))
+        return Key(nameOrAtom);
+    auto found = m_keyByAtom.find(static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(nameOrAtom)));
+    return found == m_keyByAtom.end() ? std::string() : found->second;
+}
+
 std::shared_ptr<CWindowClass> CWindowClassTable::Register(const WNDCLASSEXA& info)
 {
     if (!info.lpszClassName || !info.lpfnWndProc || info.cbClsExtra < 0 || info.cbWndExtra < 0
@@ -50,7 +75,7 @@ std::shared_ptr<CWindowClass> CWindowClassTable::Register(const WNDCLASSEXA& inf
     added->m_pfnWndProc = info.lpfnWndProc;
     added->m_nClassExtra = info.cbClsExtra;
     added->m_nWindowExtra = info.cbWndExtra;
-    added->m_hInstance = info.hInstance;
+    added->m_hInstance = ModuleOf(info.hInstance);
     added->m_hIcon = info.hIcon;
     added->m_hIconSmall = info.hIconSm;
     added->m_hCursor = info.hCursor;
@@ -62,46 +87,91 @@ std::shared_ptr<CWindowClass> CWindowClassTable::Register(const WNDCLASSEXA& inf
     } else {
         added->m_pszMenuName = info.lpszMenuName;
     }
+    if (added->m_hInstance == SystemModule())
+        added->m_scope = EClassScope::System;
+    else if (info.style & CS_GLOBALCLASS)
+        added->m_scope = EClassScope::Global;
 
     std::lock_guard lock(m_mutex);
     const std::string key = Key(added->m_strName);
-    if (m_byName.count(key)) {
+    const CLocalKey localKey{added->m_hInstance, key};
+    auto global = m_global.find(key);
+    const bool ownGlobal = global != m_global.end() && global->second->m_hInstance == added->m_hInstance;
+    bool taken = false;
+    switch (added->m_scope) {
+    case EClassScope::System: taken = m_system.count(key) != 0; break;
+    case EClassScope::Global: taken = global != m_global.end() || m_local.count(localKey) != 0; break;
+    case EClassScope::Local: taken = ownGlobal || m_local.count(localKey) != 0; break;
+    }
+    if (taken) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return nullptr;
     }
-    added->m_atom = m_nextAtom++;
-    m_byName[key] = added;
-    m_byAtom[added->m_atom] = added;
+    added->m_atom = AtomFor(key);
+    switch (added->m_scope) {
+    case EClassScope::System: m_system[key] = added; break;
+    case EClassScope::Global: m_global[key] = added; break;
+    case EClassScope::Local: m_local[localKey] = added; break;
+    }
     return added;
 }
 
-std::shared_ptr<CWindowClass> CWindowClassTable::Find(LPCSTR nameOrAtom) const
+std::shared_ptr<CWindowClass> CWindowClassTable::FindLocked(HINSTANCE instance, const std::string& key) const
+{
+    // The window library's own windows (menus, the task bar, message boxes)
+    // always get the system's class, whatever an application registered.
+    if (instance == SystemModule()) {
+        if (auto system = m_system.find(key); system != m_system.end())
+            return system->second;
+    }
+    if (auto local = m_local.find(CLocalKey{instance, key}); local != m_local.end())
+        return local->second;
+    if (auto global = m_global.find(key); global != m_global.end())
+        return global->second;
+    if (auto system = m_system.find(key); system != m_system.end())
+        return system->second;
+    return nullptr;
+}
+
+std::shared_ptr<CWindowClass> CWindowClassTable::Find(HINSTANCE instance, LPCSTR nameOrAtom)
 {
     if (!nameOrAtom)
         return nullptr;
+    EnsureSystemClasses();
     std::lock_guard lock(m_mutex);
-    if (IS_INTRESOURCE(nameOrAtom)) {
-        auto found = m_byAtom.find(static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(nameOrAtom)));
-        return found == m_byAtom.end() ? nullptr : found->second;
-    }
-    auto found = m_byName.find(Key(nameOrAtom));
-    return found == m_byName.end() ? nullptr : found->second;
+    const std::string key = KeyOf(nameOrAtom);
+    return key.empty() ? nullptr : FindLocked(ModuleOf(instance), key);
 }
 
-BOOL CWindowClassTable::Unregister(LPCSTR nameOrAtom)
+BOOL CWindowClassTable::Unregister(LPCSTR nameOrAtom, HINSTANCE instance)
 {
-    std::shared_ptr<CWindowClass> found = Find(nameOrAtom);
+    if (!nameOrAtom) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    instance = ModuleOf(instance);
+    std::lock_guard lock(m_mutex);
+    const std::string key = KeyOf(nameOrAtom);
+    const CLocalKey localKey{instance, key};
+    auto local = m_local.find(localKey);
+    auto global = m_global.find(key);
+    std::shared_ptr<CWindowClass> found;
+    if (local != m_local.end())
+        found = local->second;
+    else if (global != m_global.end() && global->second->m_hInstance == instance)
+        found = global->second;
     if (!found) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
-    std::lock_guard lock(m_mutex);
     if (found->m_nWindows > 0) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    m_byName.erase(Key(found->m_strName));
-    m_byAtom.erase(found->m_atom);
+    if (found->m_scope == EClassScope::Local)
+        m_local.erase(local);
+    else
+        m_global.erase(global);
     return TRUE;
 }
 

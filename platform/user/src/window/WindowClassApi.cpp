@@ -41,14 +41,14 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
     return RegisterClassExA(&info);
 }
 
-BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE)
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
-    return CWindowClassTable::Instance().Unregister(className);
+    return CWindowClassTable::Instance().Unregister(className, instance);
 }
 
-BOOL WINAPI GetClassInfoExA(HINSTANCE, LPCSTR className, LPWNDCLASSEXA wndClass)
+BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wndClass)
 {
-    std::shared_ptr<CWindowClass> found = CWindowClassTable::Instance().Find(className);
+    std::shared_ptr<CWindowClass> found = CWindowClassTable::Instance().Find(instance, className);
     if (!found || !wndClass) {
         SetLastError(found ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;

@@ -75,7 +75,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     CWindowManager& manager = CWindowManager::Instance();
-    std::shared_ptr<CWindowClass> cls = CWindowClassTable::Instance().Find(className);
+    std::shared_ptr<CWindowClass> cls = CWindowClassTable::Instance().Find(instance, className);
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
