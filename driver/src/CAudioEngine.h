@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CSignalSource.h"
+#include "CWaveStream.h"
 
 #include <windef.h>
 
@@ -25,7 +26,27 @@ struct tagMIX_PARAMS {
     float afToLeft[10][2] = {};     // pan: share of each side in the left output...
     float afToRight[10][2] = {};    // ...and in the right output
     float afMasterGain[2] = {};
+    float afOutputGain[SPEAKERS] = {}; // the six outputs' own levels and mutes, after the master
     BOOL bPostFader = FALSE;        // channel meters after the fader instead of before
+};
+
+// The card's wave device as the engine sees it: its streams and the
+// output tap. Called from inside the render, under the card's lock.
+class CEngineWave {
+public:
+    virtual ~CEngineWave() = default;
+    // Adds the playing streams to the six speaker buses (zeroed by the
+    // engine); false when nothing plays, so the buses are silent.
+    virtual bool RenderPlayback(size_t count, uint32_t sampleRate, float* const afSpeakers[SPEAKERS]) = 0;
+    // The record source: a channel index (its input after the codec gain,
+    // before the fader), or -1 for the output mix.
+    virtual int RecordChannel() const = 0;
+    virtual bool IsCapturing() const = 0;
+    virtual void Capture(size_t count, uint32_t sampleRate, const float* afLeft, const float* afRight) = 0;
+    // With an output tap every sample must be rendered, none skipped.
+    virtual bool WantsOutput() const = 0;
+    virtual void Output(size_t count, uint32_t sampleRate, const float* const afOutputs[SPEAKERS]) = 0;
+    virtual void EndRender() = 0;
 };
 
 class CAudioEngine {
@@ -37,6 +58,9 @@ public:
     CAudioEngine& operator=(const CAudioEngine&) = delete;
 
     void SetSource(int channel, int side, std::unique_ptr<CSignalSource> source);
+    // The wave device whose streams enter the mixer (channel 0 and the
+    // speaker outputs); not owned.
+    void SetWave(CEngineWave* pWave) { m_pWave = pWave; }
 
     // Starts counting samples from now at the given rate, nothing rendered.
     void Start(uint32_t sampleRate, uint64_t nowMicroseconds);
@@ -73,8 +97,11 @@ private:
     float m_afPrePeak[10][2] = {};
     float m_afPostPeak[10][2] = {};
     float m_afOutputPeak[2] = {};
+    CEngineWave* m_pWave = nullptr;
     float m_afBuffer[BLOCK] = {};
     float m_afOut[2][BLOCK] = {};
+    float m_afSpeakers[SPEAKERS][BLOCK] = {};
+    float m_afRecord[2][BLOCK] = {};
 };
 
 } // namespace driver

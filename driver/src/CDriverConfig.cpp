@@ -229,11 +229,19 @@ bool CDriverConfig::ApplyOption(std::string_view name, std::string_view value, s
             return fail("expected nt, 95 or none");
         return true;
     }
-    if (EqualsNoCase(name, "DigitalSourceLine") || EqualsNoCase(name, "WaveDriversHeld")) {
+    if (EqualsNoCase(name, "DigitalSourceLine") || EqualsNoCase(name, "WaveDriversHeld") ||
+        EqualsNoCase(name, "ExtensiblePrimary")) {
         const auto flag = ParseFlag(value);
         if (!flag)
             return fail("expected 0 or 1");
-        (EqualsNoCase(name, "WaveDriversHeld") ? m_bWaveDriversHeld : m_bDigitalSourceLine) = *flag;
+        BOOL& target = EqualsNoCase(name, "WaveDriversHeld")     ? m_bWaveDriversHeld
+                       : EqualsNoCase(name, "ExtensiblePrimary") ? m_bExtensiblePrimary
+                                                                 : m_bDigitalSourceLine;
+        target = *flag;
+        return true;
+    }
+    if (EqualsNoCase(name, "OutputTap")) {
+        m_strOutputTap = std::string(Trim(value));
         return true;
     }
     if (EqualsNoCase(name, "Signal")) {

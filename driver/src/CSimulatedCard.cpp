@@ -1,5 +1,7 @@
 #include "CSimulatedCard.h"
 
+#include "CWaveDevice.h"
+
 #include <platform/clock.h>
 
 #include <algorithm>
@@ -46,6 +48,19 @@ bool SplitChannel(DWORD channel, DWORD* index, DWORD* side)
     return *index <= CHANNEL_MASTER && *side >= SIDE_LEFT && *side <= SIDE_BOTH;
 }
 
+// The tap of the first card is the path itself; further cards insert
+// "-2", "-3"... before the extension.
+std::string TapPathOf(const std::string& path, int index)
+{
+    if (path.empty() || index == 0)
+        return path;
+    const size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(index + 1) + path.substr(dot);
+}
+
 } // namespace
 
 DWORD Reply(tagDEVICE_REQUEST& request, const void* data, DWORD size)
@@ -76,8 +91,17 @@ CSimulatedCard::CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG
                 m_Engine.SetSource(channel, side, std::move(source));
         }
     }
+    const bool extendedDigital = m_Config.dwExtension == 0x100000 || m_Config.dwExtension == 0x200000;
+    m_pWave = std::make_unique<CWaveDevice>(m_State, m_eModel, driverConfig.m_bDigitalSourceLine,
+                                            extendedDigital ? 9 : 8, driverConfig.m_bExtensiblePrimary,
+                                            TapPathOf(driverConfig.m_strOutputTap, index));
+    m_Engine.SetWave(m_pWave.get());
     m_Engine.Start(static_cast<uint32_t>(m_State.Instance.lCurrentRate), platform::clock::NowMicroseconds());
 }
+
+CSimulatedCard::~CSimulatedCard() = default;
+
+bool CSimulatedCard::WaveDriversBusy() const { return m_bWaveDriversHeld || m_pWave->HasOpenStreams(); }
 
 void CSimulatedCard::ResetToDefaults()
 {
@@ -195,6 +219,10 @@ void CSimulatedCard::LoadState(const tagCARD_STATE& state)
 
 void CSimulatedCard::Restart()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_pWave->CloseAllStreams();
+    }
     LoadState(SaveState());
 }
 
@@ -207,6 +235,8 @@ DWORD CSimulatedCard::Control(tagDEVICE_REQUEST& request)
     const uint64_t now = platform::clock::NowMicroseconds();
     if (m_Engine.HasSamplesDue(now))
         m_Engine.RenderUntil(now, MixParams());
+    if (DEVICE_TYPE_FROM_CTL_CODE(request.dwCode) == FILE_DEVICE_SOUND)
+        return m_pWave->Request(request, m_State);
     if (request.dwCode == IOCTL_SNDHW_CUSTOM)
         return CustomRequest(request);
     if (request.cbIn < sizeof(tagMIXER_REQUEST) || !request.pbIn)
@@ -238,7 +268,7 @@ DWORD CSimulatedCard::FixedRequest(tagDEVICE_REQUEST& request, const tagMIXER_RE
     case IOCTL_SNDHW_SET_SAMPLE_RATE:
         return SetSampleRate(mixer.dwValue);
     case IOCTL_SNDHW_SET_BUF_LATENCY:
-        if (m_bWaveDriversHeld)
+        if (WaveDriversBusy())
             return SNDHW_ERR_DRIVER_BUSY;
         if (!Contains(BUF_LATENCIES, static_cast<LONG>(mixer.dwValue)))
             return SNDHW_ERR_BUF_LATENCY;
@@ -249,7 +279,7 @@ DWORD CSimulatedCard::FixedRequest(tagDEVICE_REQUEST& request, const tagMIXER_RE
     case IOCTL_SNDHW_GET_ASIO_LATENCY_LIST:
         return ReplyList(request, ASIO_LATENCIES);
     case IOCTL_SNDHW_SET_ASIO_LATENCY:
-        if (m_bWaveDriversHeld)
+        if (WaveDriversBusy())
             return SNDHW_ERR_DRIVER_BUSY;
         if (!Contains(ASIO_LATENCIES, static_cast<LONG>(mixer.dwValue)))
             return SNDHW_ERR_BUF_LATENCY;
@@ -331,7 +361,7 @@ DWORD CSimulatedCard::SetPan(DWORD channel, DWORD value)
 
 DWORD CSimulatedCard::SetSampleRate(DWORD rate)
 {
-    if (m_bWaveDriversHeld)
+    if (WaveDriversBusy())
         return SNDHW_ERR_DRIVER_BUSY;
     if (!Contains(SAMPLE_RATES, static_cast<LONG>(rate)))
         return ERROR_INVALID_PARAMETER;
@@ -345,7 +375,7 @@ DWORD CSimulatedCard::SetClockSource(DWORD source)
 {
     if (source != SNDHW_CLOCK_INTERNAL && source != SNDHW_CLOCK_EXTERNAL)
         return ERROR_INVALID_PARAMETER;
-    if (m_bWaveDriversHeld && static_cast<LONG>(source) != m_State.HwInfo.lClockSource)
+    if (WaveDriversBusy() && static_cast<LONG>(source) != m_State.HwInfo.lClockSource)
         return SNDHW_ERR_MASTER_CLOCK;
     m_State.HwInfo.lClockSource = static_cast<LONG>(source);
     UpdateCurrentRate();
@@ -400,6 +430,17 @@ tagMIX_PARAMS CSimulatedCard::MixParams() const
     params.afMasterGain[0] = hw.lMasterMute ? 0.0f : VolumeGain(hw.lMasterVolumeLeft);
     params.afMasterGain[1] = hw.lMasterMute ? 0.0f : VolumeGain(hw.lMasterVolumeRight);
     params.bPostFader = inst.DigitalMixer.bDisplayPostValues;
+    std::fill(std::begin(params.afOutputGain), std::end(params.afOutputGain), 1.0f);
+    if (m_eModel == ECardModel::Vantor) {
+        const tagSURROUND_MIXER& surround = inst.Vantor.Surround;
+        const LONG levels[SPEAKERS] = {surround.lFrontLeft, surround.lFrontRight, surround.lCentre,
+                                       surround.lLfe,       surround.lRearLeft,   surround.lRearRight};
+        const LONG mutes[SPEAKERS] = {surround.lFrontLeftMute, surround.lFrontRightMute, surround.lCentreMute,
+                                      surround.lLfeMute,       surround.lRearLeftMute,   surround.lRearRightMute};
+        const float master = surround.lMasterMute ? 0.0f : TenthsDbGain(surround.lMasterLevel);
+        for (int speaker = 0; speaker < SPEAKERS; ++speaker)
+            params.afOutputGain[speaker] = mutes[speaker] ? 0.0f : master * TenthsDbGain(levels[speaker]);
+    }
     return params;
 }
 

@@ -11,6 +11,7 @@
 #include <driver/CDriverConfig.h>
 #include <sndhw/SndHw.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -44,9 +45,12 @@ struct tagCARD_STATE {
 static_assert(sizeof(tagCARD_STATE) == 4 + 4 + 324 + 660 + 4 + 4 + 4 + 20 + 4 + SNDHW_EEPROM_BYTES);
 inline constexpr DWORD CARD_STATE_FORMAT = 1;
 
+class CWaveDevice;
+
 class CSimulatedCard {
 public:
     CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG& config, const CDriverConfig& driverConfig);
+    ~CSimulatedCard();
     CSimulatedCard(const CSimulatedCard&) = delete;
     CSimulatedCard& operator=(const CSimulatedCard&) = delete;
 
@@ -78,6 +82,8 @@ private:
     DWORD SetSampleRate(DWORD rate);
     DWORD SetClockSource(DWORD source);
     void UpdateCurrentRate();
+    // Another application holds the wave drivers, or a wave stream is open.
+    bool WaveDriversBusy() const;
     tagMIX_PARAMS MixParams() const;
     void ResetToDefaults();
 
@@ -97,6 +103,7 @@ private:
     const tagCARD_CONFIG m_Config;
     BOOL m_bWaveDriversHeld;
     tagCARD_STATE m_State{};
+    std::unique_ptr<CWaveDevice> m_pWave;
     CAudioEngine m_Engine;
 };
 

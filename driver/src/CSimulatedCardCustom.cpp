@@ -101,7 +101,7 @@ DWORD CSimulatedCard::CommonFunction(DWORD function, const tagCUSTOM_REQUEST& cu
     case CUST_SET_CLOCK_MODE:
         if (p1 > 2)
             return ERROR_INVALID_PARAMETER;
-        if (m_bWaveDriversHeld && p1 != m_State.dwClockMode)
+        if (WaveDriversBusy() && p1 != m_State.dwClockMode)
             return SNDHW_ERR_MASTER_CLOCK;
         m_State.dwClockMode = p1;
         return ERROR_SUCCESS;

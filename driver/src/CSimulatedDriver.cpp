@@ -3,6 +3,7 @@
 #include "CCardStateStore.h"
 #include "CSignalSource.h"
 #include "CSimulatedCard.h"
+#include "CWaveDeviceRegistry.h"
 
 #include <platform/trace.h>
 
@@ -32,6 +33,22 @@ CSimulatedDriver::CSimulatedDriver(CDriverConfig config, bool persist)
         if (const auto saved = CCardStateStore::Load(index))
             m_apCards.back()->LoadState(*saved);
     }
+    PublishWaveDevices();
+}
+
+void CSimulatedDriver::PublishWaveDevices()
+{
+    const char* name = DeviceName();
+    std::vector<tagWAVE_DEVICE_ENTRY> entries;
+    if (name) {
+        for (size_t i = 0; i < m_apCards.size(); ++i) {
+            entries.push_back({CWaveDeviceRegistry::FriendlyNameOf(m_Config.m_aCards[i].eModel),
+                               m_apCards[i]->SubsystemId(), std::string("\\\\.\\") + name,
+                               m_apCards[i]->CardHandle()});
+        }
+    }
+    if (!CWaveDeviceRegistry::Publish(entries))
+        Trace(TraceChannel::Driver, "wave devices not entered in the registry");
 }
 
 CSimulatedDriver::~CSimulatedDriver() = default;
@@ -144,6 +161,16 @@ DWORD CSimulatedDriver::Control(DWORD code, const void* in, DWORD inLength, void
             m_Config.m_eFamily == EDeviceFamily::Win95 ? DWORD{SNDHW_DRIVER_KIND_95} : DWORD{SNDHW_DRIVER_KIND_NT},
             DRIVER_VERSION, DRIVER_BUILD};
         status = Reply(request, &version, sizeof version);
+    } else if (DEVICE_TYPE_FROM_CTL_CODE(code) == FILE_DEVICE_SOUND) {
+        // The wave device of a card: word 0 is its instance, the card handle.
+        DWORD handle = 0;
+        if (inLength < sizeof(DWORD))
+            return ERROR_INVALID_PARAMETER;
+        std::memcpy(&handle, request.pbIn, sizeof handle);
+        CSimulatedCard* card = FindCard(handle);
+        if (!card)
+            return ERROR_INVALID_PARAMETER;
+        status = card->Control(request);
     } else if (DEVICE_TYPE_FROM_CTL_CODE(code) != SNDHW_DEVICE_TYPE) {
         status = ERROR_INVALID_FUNCTION;
     } else {

@@ -23,22 +23,9 @@ protected:
     // other transport is made absent, so a success proves the right one.
     void StartCard(const std::vector<std::string>& options)
     {
-        driver::CDriverConfig embedded = driver::CDriverConfig::Default();
-        if (GetParam() == ETransport::Daemon) {
-            ASSERT_TRUE(embedded.ApplyOption("DeviceName", "none", nullptr));
-            driver::ConfigureEmbeddedDriver(embedded, false);
-            std::vector<std::string> arguments;
-            for (const std::string& option : options)
-                arguments.push_back("--" + option);
-            m_pDaemon = std::make_unique<CDaemonProcess>(arguments);
-            ASSERT_TRUE(m_pDaemon->IsReady()) << m_pDaemon->Log();
-        } else {
-            for (const std::string& option : options) {
-                const size_t equals = option.find('=');
-                std::string error;
-                ASSERT_TRUE(embedded.ApplyOption(option.substr(0, equals), option.substr(equals + 1), &error)) << error;
-            }
-            driver::ConfigureEmbeddedDriver(embedded, false);
+        m_pDaemon = StartCardOn(GetParam() == ETransport::Daemon, options);
+        if (m_pDaemon) {
+            ASSERT_TRUE(m_pDaemon->IsReady());
         }
         m_hDevice = OpenNtDevice();
         ASSERT_NE(m_hDevice, INVALID_HANDLE_VALUE) << GetLastError();

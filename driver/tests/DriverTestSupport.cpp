@@ -1,6 +1,9 @@
 #include "DriverTestSupport.h"
 
+#include <driver/EmbeddedDriver.h>
 #include <vantor_test/ScratchEnvironment.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -79,6 +82,28 @@ HANDLE OpenNtDevice(DWORD access)
 {
     return CreateFileA("\\\\.\\" SNDHW_DEVICE_NAME_NT, access, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::unique_ptr<CDaemonProcess> StartCardOn(bool bDaemon, const std::vector<std::string>& options)
+{
+    driver::CDriverConfig embedded = driver::CDriverConfig::Default();
+    if (bDaemon) {
+        EXPECT_TRUE(embedded.ApplyOption("DeviceName", "none", nullptr));
+        driver::ConfigureEmbeddedDriver(embedded, false);
+        std::vector<std::string> arguments;
+        for (const std::string& option : options)
+            arguments.push_back("--" + option);
+        auto daemon = std::make_unique<CDaemonProcess>(arguments);
+        EXPECT_TRUE(daemon->IsReady()) << daemon->Log();
+        return daemon;
+    }
+    for (const std::string& option : options) {
+        const size_t equals = option.find('=');
+        std::string error;
+        EXPECT_TRUE(embedded.ApplyOption(option.substr(0, equals), option.substr(equals + 1), &error)) << error;
+    }
+    driver::ConfigureEmbeddedDriver(embedded, false);
+    return nullptr;
 }
 
 CDaemonProcess::CDaemonProcess(const std::vector<std::string>& options) : m_aOptions(options)

@@ -6,6 +6,7 @@
 #include <sndhw/SndHw.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -65,5 +66,10 @@ private:
     pid_t m_pid = -1;
     bool m_bReady = false;
 };
+
+// Starts the card with these options ("Name=value") on one transport: the
+// daemon (returned) or the card embedded in this process. The other one is
+// made absent, so a success proves the right one answered.
+std::unique_ptr<CDaemonProcess> StartCardOn(bool bDaemon, const std::vector<std::string>& options);
 
 } // namespace driver_test

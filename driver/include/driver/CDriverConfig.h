@@ -68,6 +68,9 @@ public:
     //   Signal            "6=sine:1000:-6,7L=noise:-20,0R=wav:/path/a.wav,5=silence"
     //                     (channel index 0..9 with optional side L/R)
     //   Fault             "IOCTL_SNDHW_SET_VOLUME=0xE0000002,CUST_VANTOR_LINE_IN_SOURCE=stall:500"
+    //   OutputTap         a WAV file that receives the card's six outputs ("" for none);
+    //                     further cards write beside it with "-2", "-3"... before the extension
+    //   ExtensiblePrimary 0 or 1: DirectSound's primary buffer takes WAVEFORMATEXTENSIBLE
     [[nodiscard]] bool ApplyOption(std::string_view name, std::string_view value, std::string* pstrError);
 
     std::vector<tagCARD_CONFIG> m_aCards;
@@ -76,6 +79,8 @@ public:
     BOOL m_bWaveDriversHeld = FALSE;
     tagSIGNAL_SPEC m_aSignals[10][2]; // [channel index][0 left, 1 right]
     std::vector<tagFAULT> m_aFaults;
+    std::string m_strOutputTap;
+    BOOL m_bExtensiblePrimary = TRUE;
 };
 
 // The subsystem identifier a model reports, and the model of an identifier.

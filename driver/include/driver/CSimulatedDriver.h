@@ -72,6 +72,9 @@ public:
 
 private:
     CSimulatedCard* FindCard(DWORD handle);
+    // Enters the cards' wave devices in the registry, where the multimedia
+    // system looks for them.
+    void PublishWaveDevices();
     const tagFAULT* FindFault(DWORD code, const void* in, DWORD inLength) const;
 
     CDriverConfig m_Config;
