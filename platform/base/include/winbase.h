@@ -45,6 +45,31 @@ void WINAPI GetLocalTime(LPSYSTEMTIME time);
 // 100-nanosecond intervals since 1 January 1601, universal time.
 void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
 
+// --- Global memory ---
+// Blocks handed between parts of a program by handle: clipboard data,
+// in-memory dialog templates. A GMEM_FIXED block's handle is its address; a
+// GMEM_MOVEABLE block is reached through GlobalLock, which counts locks.
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_DDESHARE 0x2000
+#define GMEM_SHARE 0x2000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GMEM_LOCKCOUNT 0x00FF
+#define GMEM_INVALID_HANDLE 0x8000
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
+// NULL on success, the handle when it could not be freed.
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+// TRUE while the block stays locked; FALSE (last error NO_ERROR) once unlocked.
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+UINT WINAPI GlobalFlags(HGLOBAL memory);
+HGLOBAL WINAPI GlobalHandle(LPCVOID memory);
+
 // --- Kernel objects ---
 // Closes any handle the platform handed out (semaphore, device, ...).
 BOOL WINAPI CloseHandle(HANDLE handle);

@@ -1,4 +1,5 @@
 // The painting calls: update regions, BeginPaint/EndPaint, window DCs.
+#include "input/Caret.h"
 #include "painting/CPaintScheduler.h"
 #include "painting/CScreenSurface.h"
 #include "window/CWindowManager.h"
@@ -23,14 +24,18 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint)
     std::shared_ptr<CWindow> window = CWindowManager::Instance().FindOrFail(handle);
     if (!window || !paint)
         return nullptr;
+    caret::HideForPaint(handle);
     return CPaintScheduler::Instance().BeginPaint(*window, *paint);
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* paint)
+BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint)
 {
     if (!paint)
         return FALSE;
+    // Some callers pass no window to EndPaint; the paint's DC names it.
+    const HWND painted = handle ? handle : WindowFromDC(paint->hdc);
     CPaintScheduler::Instance().EndPaint(*paint);
+    caret::ShowAfterPaint(painted);
     return TRUE;
 }
 

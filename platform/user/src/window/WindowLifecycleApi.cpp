@@ -1,5 +1,6 @@
 // CreateWindowExA and DestroyWindow: the messages of a window's birth and
 // death in the platform's order.
+#include "input/Caret.h"
 #include "input/CInputState.h"
 #include "messages/CMessagePump.h"
 #include "messages/CMessageQueue.h"
@@ -43,6 +44,7 @@ void FinishDestroy(CWindow& window)
     window.m_life = EWindowLife::Destroyed;
     CTimerTable::Instance().KillAllOf(window.m_hWnd);
     CMouseTracker::Instance().ForgetWindow(window.m_hWnd);
+    caret::OnWindowDestroyed(window.m_hWnd);
     platform::user::ReleaseWindowResources(window);
     if (window.m_pClass)
         --window.m_pClass->m_nWindows;
