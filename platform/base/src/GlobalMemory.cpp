@@ -25,10 +25,12 @@ struct CGlobalTable {
     uintptr_t m_nextMoveable = 0;   // moveable handles: odd keys that are no address
 };
 
+// Never destroyed: blocks still held at exit (the clipboard's) stay
+// reachable, and a late GlobalFree from another static finds its table.
 CGlobalTable& Table()
 {
-    static CGlobalTable table;
-    return table;
+    static CGlobalTable* table = new CGlobalTable;
+    return *table;
 }
 
 bool IsMoveable(UINT flags) { return (flags & GMEM_MOVEABLE) != 0; }

@@ -55,7 +55,9 @@ TEST_F(Clipboard, HoldsTextUntilEmptiedAndTellsTheOldOwner)
     EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLIPBOARD_NOT_OPEN));
     EXPECT_FALSE(EmptyClipboard());
-    EXPECT_EQ(SetClipboardData(CF_TEXT, TextBlock("x")), nullptr);
+    HGLOBAL refused = TextBlock("x");
+    EXPECT_EQ(SetClipboardData(CF_TEXT, refused), nullptr);
+    GlobalFree(refused);   // still the caller's
     EXPECT_EQ(ClipboardText(), "two");
     ASSERT_TRUE(OpenClipboard(second));
     EmptyClipboard();
