@@ -80,7 +80,7 @@ void COutputTap::Append(const float* const afOutputs[CHANNELS], size_t count, ui
     int16_t* out = m_aPending.data() + first;
     for (size_t i = 0; i < count; ++i) {
         for (int channel = 0; channel < CHANNELS; ++channel) {
-            const float scaled = std::round(afOutputs[channel][i] * 32767.0f);
+            const float scaled = std::round(afOutputs[channel][i] * 32768.0f);
             *out++ = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
         }
     }
