@@ -1,9 +1,12 @@
 // Stereo frames per second through the RIAA filter's Transform, for each
 // coefficient set, on media samples of the size the file source delivers
-// (16384 stereo frames).
+// (16384 stereo frames), and the floor that no kernel can pass: the bare
+// recursion, one fused multiply-add and rounding to single precision per
+// step, one step per frame for one-pass sets and two for two-pass sets.
 #include "CQXRiaa.h"
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -73,6 +76,42 @@ void TransformStereo(benchmark::State& state)
     allocator->NonDelegatingRelease();
     filter->NonDelegatingRelease();
 }
+
+// The chain every step of the kernel's recursion waits for: y = a1 y + s,
+// then y rounded to single precision the way the kernel rounds its state.
+// Everything else a step does (the older feedback terms, the feed-forward
+// sums, reading and writing samples) can run beside this chain.
+__attribute__((target("fma"))) __m128d RunRecursion(size_t steps, __m128d y)
+{
+    const __m128d a1 = _mm_set1_pd(0.75);
+    const __m128d sum = _mm_set1_pd(0.001);
+    for (size_t i = 0; i < steps; ++i) {
+        __m128i bits = _mm_castpd_si128(_mm_fmadd_pd(a1, y, sum));
+        bits = _mm_add_epi64(bits, _mm_set1_epi64x(0x10000000));
+        bits = _mm_and_si128(bits, _mm_set1_epi64x(~0x1FFFFFFFll));
+        y = _mm_castsi128_pd(bits);
+    }
+    return y;
+}
+
+void RecursionFloor(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("fma")) {
+        state.SkipWithError("the processor has no fused multiply-add");
+        return;
+    }
+    const size_t passes = static_cast<size_t>(state.range(0));
+    const size_t frames = 16384;
+    __m128d y = _mm_setzero_pd();
+    for (auto _ : state) {
+        y = RunRecursion(frames * passes, y);
+        benchmark::DoNotOptimize(y);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(frames));
+    state.SetLabel(passes == 2 ? "floor for two-pass sets" : "floor for one-pass sets");
+}
+
+BENCHMARK(RecursionFloor)->ArgName("passes")->Arg(2)->Arg(1);
 
 BENCHMARK(TransformStereo)
     ->ArgNames({"rate", "hq"})
