@@ -118,6 +118,14 @@ std::string ProgramPath()
 
 std::string ProgramFolder() { return std::string(path::Folder(ProgramPath())); }
 
+std::string PresentedProgramPath()
+{
+    std::string path = ProgramPath();
+    if (!path.empty() && path::FileName(path).find('.') == std::string_view::npos)
+        path += ".exe";
+    return path;
+}
+
 std::optional<std::string> HostPath(HMODULE module)
 {
     void* handle = module ? reinterpret_cast<void*>(module) : ProgramHandle();
@@ -218,7 +226,8 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
         }
     }
     // Our programs have no extension, so the bare name counts too.
-    if (SameFileName(platform::module::ProgramPath(), moduleName))
+    if (SameFileName(platform::module::ProgramPath(), moduleName) ||
+        SameFileName(platform::module::PresentedProgramPath(), moduleName))
         return reinterpret_cast<HMODULE>(ProgramHandle());
     // Loaded but not through LoadLibraryA: in the search folders, or a
     // library the program was linked with. RTLD_NOLOAD never loads; it
@@ -242,7 +251,9 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 
 extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 {
-    const std::optional<std::string> hostPath = platform::module::HostPath(module);
+    const bool program = !module || reinterpret_cast<void*>(module) == ProgramHandle();
+    const std::optional<std::string> hostPath =
+        program ? platform::module::PresentedProgramPath() : platform::module::HostPath(module);
     if (!hostPath) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;

@@ -1,3 +1,4 @@
+#include <platform/module.h>
 #include <platform/path.h>
 
 #include <algorithm>
@@ -69,6 +70,10 @@ std::string ResolveHost(std::string_view platformPath)
     const std::string exact = ToHost(platformPath);
     if (exact.empty() || Exists(exact))
         return exact;
+    // The program as the platform presents it ("...\vantor.exe").
+    const std::string presented = platform::module::PresentedProgramPath();
+    if (strcasecmp(exact.c_str(), presented.c_str()) == 0)
+        return platform::module::ProgramPath();
     // Walk the path name by name, keeping what exists and matching the rest.
     std::string resolved;
     size_t start = 0;

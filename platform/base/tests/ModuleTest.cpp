@@ -154,9 +154,14 @@ TEST_F(ModuleTest, FailuresSetThePlatformsErrors)
 
 TEST(ModuleFileName, RunningProgramAndTruncation)
 {
-    const std::string expected = platform::path::FromHost(platform::module::ProgramPath());
+    // Presented as the platform's program file: with ".exe".
+    const std::string expected = platform::path::FromHost(platform::module::ProgramPath()) + ".exe";
     ASSERT_GT(expected.size(), 4u);
     ASSERT_EQ(expected.front(), '\\');
+    EXPECT_EQ(platform::path::ResolveHost(expected), platform::module::ProgramPath()) << "and names the program";
+    // The graph log beside the program: the three characters after the last dot.
+    EXPECT_EQ(platform::path::FileName(expected.substr(0, expected.rfind('.') + 1) + "log"),
+              std::string(platform::path::FileName(platform::module::ProgramPath())) + ".log");
 
     char path[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameA(nullptr, path, sizeof path), expected.size());

@@ -1,7 +1,10 @@
-// The framework's core header: its strings (and, as the framework grows
-// here, its other base classes).
+// The framework's core: objects with run-time classes, exceptions,
+// strings and files.
 #pragma once
 
 #include <windows.h>
 
+#include <mfc/CObject.h>
+#include <mfc/CException.h>
 #include <afxstr.h>
+#include <mfc/CFile.h>

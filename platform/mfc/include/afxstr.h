@@ -82,6 +82,11 @@ public:
     int Insert(int nIndex, LPCSTR psz);
     int Delete(int nIndex, int nCount = 1);
 
+    // --- Resources ---
+    // The string resource nID of AfxGetResourceHandle(); FALSE (and the
+    // string emptied) when there is none.
+    BOOL LoadString(UINT nID);
+
     // --- printf-style formatting (replaces the contents) ---
     void Format(LPCSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(LPCSTR pszFormat, va_list args);

@@ -1,31 +1,17 @@
-// The framework's application object, as far as the system needs it yet:
-// the one CWinApp of the program and the names it keeps its settings under.
+// The framework's windows: the application, windows and their message
+// maps, device contexts and GDI objects, menus.
 #pragma once
 
 #include <afx.h>
+#include <afxres.h>
+#include <afxpriv.h>
 
-class CWinApp {
-public:
-    // The application object registers itself; AfxGetApp() answers it for
-    // as long as it lives. lpszAppName NULL leaves m_pszAppName NULL.
-    explicit CWinApp(LPCSTR lpszAppName = NULL);
-    CWinApp(const CWinApp&) = delete;
-    CWinApp& operator=(const CWinApp&) = delete;
-    virtual ~CWinApp();
-
-    // Settings then live under HKEY_CURRENT_USER\Software\<key>\<profile>:
-    // sets m_pszRegistryKey, and m_pszProfileName to the application name.
-    void SetRegistryKey(LPCSTR lpszRegistryKey);
-
-    LPCSTR m_pszAppName = NULL;
-    LPCSTR m_pszRegistryKey = NULL; // NULL until SetRegistryKey
-    LPCSTR m_pszProfileName = NULL;
-
-private:
-    CString m_strAppName;
-    CString m_strRegistryKey;
-    CString m_strProfileName;
-};
-
-// The program's application object, or NULL when it has none.
-CWinApp* AfxGetApp();
+#include <mfc/CPoint.h>
+#include <mfc/CRect.h>
+#include <mfc/CCmdTarget.h>
+#include <mfc/CGdiObject.h>
+#include <mfc/CDC.h>
+#include <mfc/CMenu.h>
+#include <mfc/CWnd.h>
+#include <mfc/CWinThread.h>
+#include <mfc/CWinApp.h>

@@ -1,4 +1,4 @@
-#include <afxstr.h>
+#include <afxwin.h>
 
 #include <algorithm>
 #include <cassert>
@@ -353,4 +353,13 @@ void CString::ReleaseBuffer(int nNewLength)
     if (nNewLength < 0)
         nNewLength = static_cast<int>(std::strlen(m_strData.c_str()));
     m_strData.resize(static_cast<size_t>(Clamp(nNewLength, 0, GetLength())));
+}
+
+BOOL CString::LoadString(UINT nID)
+{
+    // A string resource is at most 4095 characters.
+    char szText[4096];
+    const int nLength = LoadStringA(AfxGetResourceHandle(), nID, szText, sizeof szText);
+    m_strData.assign(szText, nLength > 0 ? static_cast<size_t>(nLength) : 0);
+    return nLength > 0;
 }

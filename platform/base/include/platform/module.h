@@ -17,4 +17,11 @@ std::optional<std::string> HostPath(HMODULE module);
 std::string ProgramPath();
 std::string ProgramFolder();
 
+// The running program's path as the platform presents it: our programs
+// have no extension on the host, but a program on the platform is a
+// ".exe", and callers build names from that (a log file "<name>.log", a
+// key by "<name>.exe"). A host name with an extension is kept as it is.
+// Paths naming the presented file resolve to the program (ResolveHost).
+std::string PresentedProgramPath();
+
 } // namespace platform::module
