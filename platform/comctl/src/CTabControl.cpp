@@ -200,11 +200,8 @@ BOOL CTabControl::GetItem(int index, TCITEMA& target) const
     if (!Valid(index))
         return FALSE;
     const CItem& item = m_aItems[static_cast<size_t>(index)];
-    if ((target.mask & TCIF_TEXT) && target.pszText && target.cchTextMax > 0) {
-        const size_t length = std::min(item.m_strText.size(), static_cast<size_t>(target.cchTextMax - 1));
-        std::memcpy(target.pszText, item.m_strText.data(), length);
-        target.pszText[length] = '\0';
-    }
+    if ((target.mask & TCIF_TEXT) && target.cchTextMax > 0)
+        CopyText(item.m_strText, target.pszText, static_cast<size_t>(target.cchTextMax));
     if (target.mask & TCIF_IMAGE)
         target.iImage = item.m_nImage;
     if (target.mask & TCIF_PARAM)

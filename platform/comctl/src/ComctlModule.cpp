@@ -51,14 +51,16 @@ struct CClassGroup {
 
 const CClassGroup CLASS_GROUPS[] = {
     {ICC_BAR_CLASSES, RegisterTrackBar},
+    {ICC_BAR_CLASSES | ICC_TAB_CLASSES, RegisterToolTip},
     {ICC_PROGRESS_CLASS, RegisterProgressBar},
     {ICC_UPDOWN_CLASS | ICC_TAB_CLASSES, RegisterUpDown},   // tab rows scroll with an up-down
     {ICC_TAB_CLASSES, RegisterTabControl},
+    {ICC_LISTVIEW_CLASSES, RegisterListView},
 };
 
 // The groups this module has classes for; tree view, hot key, animation and
 // the later groups are not built.
-constexpr DWORD KNOWN_CLASSES = ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS
+constexpr DWORD KNOWN_CLASSES = ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS
     | ICC_STANDARD_CLASSES;
 
 bool RegisterGroups(DWORD flags)

@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
 // Dialog codes and scroll codes the controls answer and send; guarded, since
 // the window library's header may define them as well.
@@ -28,6 +31,14 @@
 #define SB_TOP 6
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
+#endif
+#ifndef SB_LINELEFT
+#define SB_LINELEFT 0
+#define SB_LINERIGHT 1
+#define SB_PAGELEFT 2
+#define SB_PAGERIGHT 3
+#define SB_LEFT 6
+#define SB_RIGHT 7
 #endif
 
 namespace platform::comctl {
@@ -71,6 +82,18 @@ LRESULT PaintMessage(HWND window, WPARAM wParam, TPaint paint)
         paint(dc);
     EndPaint(window, &cycle);
     return 0;
+}
+
+// Copies text into a caller's buffer of `size` characters, cut to fit and
+// always terminated; returns the characters copied.
+inline size_t CopyText(const std::string& text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return length;
 }
 
 // Registers one control class of this module; a class already registered by
