@@ -4,6 +4,7 @@
 #include <vantorapi/VantorApi.h>
 
 #include <driver/EmbeddedDriver.h>
+#include <platform/device_mode.h>
 #include <platform/device_protocol.h>
 
 #include <benchmark/benchmark.h>
@@ -111,11 +112,8 @@ private:
 
 void BM_PageRefreshDaemon(benchmark::State& state)
 {
-    // The embedded driver must not answer: only the daemon has the device.
-    driver::CDriverConfig config = driver::CDriverConfig::Default();
-    std::string strError;
-    (void)config.ApplyOption("DeviceName", "none", &strError);
-    driver::ConfigureEmbeddedDriver(config, false);
+    // Only the daemon has the device, and none other is started.
+    platform::device::SetDeviceMode(platform::device::EDeviceMode::Attach);
     CDaemonProcess daemon;
     if (!daemon.WaitReady()) {
         state.SkipWithError("vantor-driverd did not start");

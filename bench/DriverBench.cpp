@@ -4,6 +4,7 @@
 // with 16 clients at once. Runs in a scratch runtime folder and registry,
 // and starts and stops its own daemon.
 #include <driver/EmbeddedDriver.h>
+#include <platform/device_mode.h>
 #include <sndhw/SndHw.h>
 #include <windows.h>
 
@@ -73,9 +74,9 @@ void StartDaemon()
 {
     if (g_daemon > 0)
         return;
-    driver::CDriverConfig absent = driver::CDriverConfig::Default();
-    (void)absent.ApplyOption("DeviceName", "none", nullptr);
-    driver::ConfigureEmbeddedDriver(absent, false);
+    // From here on the device is the daemon's (no embedded card, none started).
+    driver::ResetEmbeddedDriver();
+    platform::device::SetDeviceMode(platform::device::EDeviceMode::Attach);
     std::string binary = std::string(VANTOR_BINARY_DIR) + "/bin/vantor-driverd";
     std::string noPersist = "--no-persist";
     std::string signal = "--Signal=6=sine:1000:-6,7=noise:-20";

@@ -9,7 +9,6 @@ using DaemonTest = CEmbeddedCardTest;
 
 TEST_F(DaemonTest, OperationsTravelOverTheSocket)
 {
-    ConfigureDriver({{"DeviceName", "none"}});   // only the daemon may answer
     driver_test::CDaemonProcess daemon({"--Cards=vantor,corvex", "--Fault=IOCTL_SNDHW_SET_CLOCK_SOURCE=0xE0000012"});
     ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
 

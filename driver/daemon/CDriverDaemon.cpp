@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,46 +48,83 @@ bool SendAll(int fd, const std::vector<BYTE>& bytes)
 
 } // namespace
 
-CDriverDaemon::CDriverDaemon(std::unique_ptr<CSimulatedDriver> driver, CDaemonLog& log)
-    : m_pDriver(std::move(driver)), m_Log(log)
-{
-}
+CDriverDaemon::CDriverDaemon(CDaemonLog& log) : m_Log(log) {}
 
 CDriverDaemon::~CDriverDaemon()
 {
+    // A daemon that took the socket but never served leaves no socket behind.
+    if (m_nListenFd >= 0 && !m_bActivated)
+        unlink(m_strSocketPath.c_str());
     if (m_nListenFd >= 0)
         close(m_nListenFd);
+    if (m_nLockFd >= 0)
+        close(m_nLockFd);
 }
 
-bool CDriverDaemon::Listen()
+// The listening socket systemd passed (socket activation), or -1.
+int CDriverDaemon::ActivatedSocket()
 {
-    const char* name = m_pDriver->DeviceName();
-    if (!name) {
-        m_Log.Write("no device name to serve (DeviceName=none)");
-        return false;
-    }
-    m_strSocketPath = platform::device::DeviceSocketPath(name);
+    const char* pid = std::getenv("LISTEN_PID");
+    const char* fds = std::getenv("LISTEN_FDS");
+    if (!pid || !fds || std::strtol(pid, nullptr, 10) != getpid() || std::strtol(fds, nullptr, 10) < 1)
+        return -1;
+    unsetenv("LISTEN_PID");
+    unsetenv("LISTEN_FDS");
+    unsetenv("LISTEN_FDNAMES");
+    fcntl(3, F_SETFD, FD_CLOEXEC);
+    return 3;
+}
+
+CDriverDaemon::EListen CDriverDaemon::Listen(const char* deviceName)
+{
+    m_strDeviceName = deviceName;
+    m_strSocketPath = platform::device::DeviceSocketPath(deviceName);
     sockaddr_un address{};
     if (m_strSocketPath.empty() || m_strSocketPath.size() >= sizeof address.sun_path) {
-        m_Log.Write("no usable socket path (is XDG_RUNTIME_DIR set?)");
-        return false;
+        m_strFailure = "no usable socket path for " + m_strDeviceName;
+        return EListen::Failed;
     }
     const std::filesystem::path folder = std::filesystem::path(m_strSocketPath).parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (chmod(folder.c_str(), 0700) != 0) {
-        m_Log.Write("cannot use %s: %s", folder.c_str(), std::strerror(errno));
-        return false;
+    struct stat info{};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        chmod(folder.c_str(), 0700) != 0) {
+        m_strFailure = "cannot use " + folder.string() + " (it must be a folder of this user)";
+        return EListen::Failed;
+    }
+    // One daemon per name: the lock decides between daemons that start at
+    // the same moment, before either touches the socket.
+    const std::string lockPath = m_strSocketPath + ".lock";
+    m_nLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_nLockFd < 0 || flock(m_nLockFd, LOCK_EX | LOCK_NB) != 0) {
+        m_Log.Write("another daemon serves %s already", m_strSocketPath.c_str());
+        return EListen::Served;
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, m_strSocketPath.c_str(), m_strSocketPath.size() + 1);
+    m_nListenFd = ActivatedSocket();
+    if (m_nListenFd >= 0) {
+        sockaddr_un bound{};
+        socklen_t length = sizeof bound;
+        if (getsockname(m_nListenFd, reinterpret_cast<sockaddr*>(&bound), &length) != 0 || bound.sun_family != AF_UNIX ||
+            std::strncmp(bound.sun_path, m_strSocketPath.c_str(), sizeof bound.sun_path) != 0) {
+            m_strFailure = "the socket passed by systemd is not " + m_strSocketPath;
+            return EListen::Failed;
+        }
+        m_bActivated = true;
+        return EListen::Listening;
+    }
     m_nListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_nListenFd < 0)
-        return false;
-    // A socket file nobody answers on is left over from a daemon that died.
+    if (m_nListenFd < 0) {
+        m_strFailure = std::string("no socket: ") + std::strerror(errno);
+        return EListen::Failed;
+    }
+    // A socket that answers belongs to a listener outside our lock (systemd's
+    // socket unit); one nobody answers on is left over from a daemon that died.
     if (connect(m_nListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         m_Log.Write("another daemon serves %s already", m_strSocketPath.c_str());
-        return false;
+        return EListen::Served;
     }
     close(m_nListenFd);
     m_nListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -94,11 +133,17 @@ bool CDriverDaemon::Listen()
     const int bound = bind(m_nListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     umask(oldMask);
     if (bound != 0 || chmod(m_strSocketPath.c_str(), 0600) != 0 || listen(m_nListenFd, 64) != 0) {
-        m_Log.Write("cannot listen on %s: %s", m_strSocketPath.c_str(), std::strerror(errno));
-        return false;
+        m_strFailure = "cannot listen on " + m_strSocketPath + ": " + std::strerror(errno);
+        return EListen::Failed;
     }
-    m_Log.Write("serving %s on %s with %d card(s)", name, m_strSocketPath.c_str(), m_pDriver->CardCount());
-    return true;
+    return EListen::Listening;
+}
+
+void CDriverDaemon::SetDriver(std::unique_ptr<CSimulatedDriver> driver)
+{
+    m_pDriver = std::move(driver);
+    m_Log.Write("serving %s on %s with %d card(s)", m_strDeviceName.c_str(), m_strSocketPath.c_str(),
+                m_pDriver->CardCount());
 }
 
 bool CDriverDaemon::PeerIsOwnUser(int fd, int connectionId)
@@ -174,7 +219,9 @@ int CDriverDaemon::Run()
     // inside a request; the process ends without waiting for them.
     close(m_nListenFd);
     m_nListenFd = -1;
-    unlink(m_strSocketPath.c_str());
+    // systemd's socket stays, to start the next daemon on demand.
+    if (!m_bActivated)
+        unlink(m_strSocketPath.c_str());
     {
         std::lock_guard lock(m_mutex);
         for (int fd : m_anOpenFds)

@@ -97,6 +97,31 @@ CSimulatedCard::CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG
                                             TapPathOf(driverConfig.m_strOutputTap, index));
     m_Engine.SetWave(m_pWave.get());
     m_Engine.Start(static_cast<uint32_t>(m_State.Instance.lCurrentRate), platform::clock::NowMicroseconds());
+    m_Kept = m_State;
+}
+
+void CSimulatedCard::SetKeeper(CardStateKeeper keeper)
+{
+    std::lock_guard lock(m_mutex);
+    m_keeper = std::move(keeper);
+}
+
+DWORD CSimulatedCard::KeepIfChanged()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_keeper || std::memcmp(&m_Kept, &m_State, sizeof m_State) == 0)
+        return ERROR_SUCCESS;
+    const DWORD status = m_keeper(m_nIndex, m_State);
+    if (status == ERROR_SUCCESS)
+        m_Kept = m_State;
+    return status;
+}
+
+void CSimulatedCard::RevertTo(const tagCARD_STATE& state, ECardModel model)
+{
+    m_State = state;
+    m_eModel = model;
+    UpdateCurrentRate();
 }
 
 CSimulatedCard::~CSimulatedCard() = default;
@@ -213,6 +238,8 @@ void CSimulatedCard::LoadState(const tagCARD_STATE& state)
     m_State.Instance.lExternalRate = m_Config.lExternalRate;
     m_State.Instance.Vantor.bSensauraStereo = m_State.bPendingSensaura;
     UpdateCurrentRate();
+    // The next start makes the same of the kept state: nothing to write.
+    m_Kept = m_State;
     m_Engine.ChangeRate(static_cast<uint32_t>(m_State.Instance.lCurrentRate), platform::clock::NowMicroseconds(),
                         MixParams());
 }
@@ -235,15 +262,30 @@ DWORD CSimulatedCard::Control(tagDEVICE_REQUEST& request)
     const uint64_t now = platform::clock::NowMicroseconds();
     if (m_Engine.HasSamplesDue(now))
         m_Engine.RenderUntil(now, MixParams());
-    if (DEVICE_TYPE_FROM_CTL_CODE(request.dwCode) == FILE_DEVICE_SOUND)
-        return m_pWave->Request(request, m_State);
-    if (request.dwCode == IOCTL_SNDHW_CUSTOM)
-        return CustomRequest(request);
-    if (request.cbIn < sizeof(tagMIXER_REQUEST) || !request.pbIn)
-        return ERROR_INVALID_PARAMETER;
-    tagMIXER_REQUEST mixer;
-    std::memcpy(&mixer, request.pbIn, sizeof mixer);
-    return FixedRequest(request, mixer);
+    const tagCARD_STATE before = m_State;
+    const ECardModel model = m_eModel;
+    DWORD status = ERROR_INVALID_PARAMETER;
+    if (DEVICE_TYPE_FROM_CTL_CODE(request.dwCode) == FILE_DEVICE_SOUND) {
+        status = m_pWave->Request(request, m_State);
+    } else if (request.dwCode == IOCTL_SNDHW_CUSTOM) {
+        status = CustomRequest(request);
+    } else if (request.cbIn >= sizeof(tagMIXER_REQUEST) && request.pbIn) {
+        tagMIXER_REQUEST mixer;
+        std::memcpy(&mixer, request.pbIn, sizeof mixer);
+        status = FixedRequest(request, mixer);
+    }
+    // Only a change is written: reads and sets to the value in force keep
+    // the registry as it is.
+    if (status != ERROR_SUCCESS || !m_keeper || std::memcmp(&before, &m_State, sizeof m_State) == 0)
+        return status;
+    status = m_keeper(m_nIndex, m_State);
+    if (status == ERROR_SUCCESS) {
+        m_Kept = m_State;
+        return ERROR_SUCCESS;
+    }
+    RevertTo(before, model);
+    request.cbReturned = 0;
+    return status;
 }
 
 DWORD CSimulatedCard::FixedRequest(tagDEVICE_REQUEST& request, const tagMIXER_REQUEST& mixer)

@@ -11,6 +11,7 @@
 #include <driver/CDriverConfig.h>
 #include <sndhw/SndHw.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,10 @@ inline constexpr DWORD CARD_STATE_FORMAT = 1;
 
 class CWaveDevice;
 
+// Keeps a card's state where its next start finds it: 0, or the status of
+// the failure (the change is then taken back and the request fails with it).
+using CardStateKeeper = std::function<DWORD(int index, const tagCARD_STATE& state)>;
+
 class CSimulatedCard {
 public:
     CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG& config, const CDriverConfig& driverConfig);
@@ -57,7 +62,15 @@ public:
     DWORD CardHandle() const { return m_dwCardHandle; }
 
     // Answers one per-card request; returns 0 or the status of the failure.
+    // A request that changed the state has it kept (SetKeeper) before it
+    // returns: no acknowledged change is lost when the process dies.
     DWORD Control(tagDEVICE_REQUEST& request);
+
+    // Who keeps the state after every change; none keeps it in memory only.
+    void SetKeeper(CardStateKeeper keeper);
+    // Keeps the state when it differs from what was kept last (changes made
+    // outside requests: a restart); 0 or the keeper's status.
+    DWORD KeepIfChanged();
 
     // --- For the driver's owner and for tests ---
     tagHW_INFO HwInfo();
@@ -96,7 +109,12 @@ private:
     DWORD BurnEeprom(const tagCUSTOM_REQUEST& custom, const tagDEVICE_REQUEST& request);
     DWORD SetSurroundMix(const tagCUSTOM_REQUEST& custom, tagDEVICE_REQUEST& request);
 
+    // Takes back a request's change that could not be kept.
+    void RevertTo(const tagCARD_STATE& state, ECardModel model);
+
     std::mutex m_mutex;
+    CardStateKeeper m_keeper;
+    tagCARD_STATE m_Kept{};   // what the keeper holds (or the state at the start)
     const int m_nIndex;
     const DWORD m_dwCardHandle;
     ECardModel m_eModel;

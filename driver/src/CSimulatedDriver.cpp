@@ -1,6 +1,8 @@
 #include <driver/CSimulatedDriver.h>
 
 #include "CCardStateStore.h"
+
+#include <driver/CCardStateOwner.h>
 #include "CSignalSource.h"
 #include "CSimulatedCard.h"
 #include "CWaveDeviceRegistry.h"
@@ -32,6 +34,10 @@ CSimulatedDriver::CSimulatedDriver(CDriverConfig config, bool persist)
             continue;
         if (const auto saved = CCardStateStore::Load(index))
             m_apCards.back()->LoadState(*saved);
+        // Every change is in the registry before its request is answered.
+        m_apCards.back()->SetKeeper([](int card, const tagCARD_STATE& state) -> DWORD {
+            return CCardStateStore::Save(card, state) ? ERROR_SUCCESS : static_cast<DWORD>(ERROR_REGISTRY_IO_FAILED);
+        });
     }
     PublishWaveDevices();
 }
@@ -84,9 +90,11 @@ std::vector<DEVICE_REQUEST_RULE> CSimulatedDriver::RequestRules()
 
 DWORD CSimulatedDriver::CardHandleOf(int index) { return 0xCA0D0010u + static_cast<DWORD>(index) * 0x10u; }
 
-const char* CSimulatedDriver::DeviceName() const
+const char* CSimulatedDriver::DeviceName() const { return DeviceNameOf(m_Config.m_eFamily); }
+
+const char* CSimulatedDriver::DeviceNameOf(EDeviceFamily family)
 {
-    switch (m_Config.m_eFamily) {
+    switch (family) {
     case EDeviceFamily::NT:
         return SNDHW_DEVICE_NAME_NT;
     case EDeviceFamily::Win95:
@@ -216,12 +224,15 @@ std::vector<BYTE> CSimulatedDriver::EepromImage(int index)
 
 bool CSimulatedDriver::SaveState()
 {
-    if (!m_bPersist)
-        return true;
     bool saved = true;
-    for (size_t i = 0; i < m_apCards.size(); ++i)
-        saved = CCardStateStore::Save(static_cast<int>(i), m_apCards[i]->SaveState()) && saved;
+    for (auto& card : m_apCards)
+        saved = card->KeepIfChanged() == ERROR_SUCCESS && saved;
     return saved;
+}
+
+void CSimulatedDriver::AdoptStateOwner(std::unique_ptr<CCardStateOwner> owner)
+{
+    m_pStateOwner = std::move(owner);
 }
 
 void CSimulatedDriver::Restart()

@@ -1,8 +1,12 @@
 #include <driver/EmbeddedDriver.h>
 
+#include <driver/CCardStateOwner.h>
 #include <platform/device_driver.h>
+#include <platform/device_mode.h>
+#include <platform/module.h>
 #include <platform/trace.h>
 
+#include <cstdio>
 #include <mutex>
 #include <type_traits>
 #include <optional>
@@ -16,6 +20,7 @@ struct tagEMBEDDED_STATE {
     std::shared_ptr<CSimulatedDriver> pDriver;
     std::optional<CDriverConfig> overrideConfig;
     bool bPersist = true;
+    DWORD dwRefusal = ERROR_SUCCESS;   // why the last start failed
 };
 
 tagEMBEDDED_STATE& State()
@@ -24,23 +29,46 @@ tagEMBEDDED_STATE& State()
     return state;
 }
 
+// A card that keeps its state claims it first: the daemon, or a card
+// embedded in another program, may own it already.
+std::unique_ptr<CCardStateOwner> ClaimState(tagEMBEDDED_STATE& state)
+{
+    std::string why;
+    auto owner = CCardStateOwner::Claim("the card embedded in " + platform::module::ProgramPath(), &why);
+    if (owner)
+        return owner;
+    state.dwRefusal = ERROR_SHARING_VIOLATION;
+    const std::string text = "embedded card refused: " + why;
+    Trace(TraceChannel::Driver, "%s", text.c_str());
+    // The program gets ERROR_SHARING_VIOLATION; the person at it the reason.
+    static std::once_flag once;
+    std::call_once(once, [&] { std::fprintf(stderr, "%s\n", text.c_str()); });
+    return nullptr;
+}
+
 std::shared_ptr<CSimulatedDriver> StartLocked(tagEMBEDDED_STATE& state)
 {
     if (state.pDriver)
         return state.pDriver;
-    if (state.overrideConfig) {
-        state.pDriver = std::make_shared<CSimulatedDriver>(*state.overrideConfig, state.bPersist);
-        return state.pDriver;
-    }
-    std::string error;
-    auto config = CDriverConfig::LoadFromRegistry(&error);
-    if (config && !CSimulatedDriver::CheckSignals(*config, &error))
-        Trace(TraceChannel::Driver, "embedded driver: %s (that input stays silent)", error.c_str());
+    state.dwRefusal = ERROR_FILE_NOT_FOUND;
+    std::optional<CDriverConfig> config = state.overrideConfig;
+    const bool persist = state.overrideConfig ? state.bPersist : true;
     if (!config) {
-        Trace(TraceChannel::Driver, "embedded driver not started: %s", error.c_str());
-        return nullptr;
+        std::string error;
+        config = CDriverConfig::LoadFromRegistry(&error);
+        if (config && !CSimulatedDriver::CheckSignals(*config, &error))
+            Trace(TraceChannel::Driver, "embedded driver: %s (that input stays silent)", error.c_str());
+        if (!config) {
+            Trace(TraceChannel::Driver, "embedded driver not started: %s", error.c_str());
+            return nullptr;
+        }
     }
-    state.pDriver = std::make_shared<CSimulatedDriver>(std::move(*config), true);
+    std::unique_ptr<CCardStateOwner> owner;
+    if (persist && !(owner = ClaimState(state)))
+        return nullptr;
+    state.pDriver = std::make_shared<CSimulatedDriver>(std::move(*config), persist);
+    state.pDriver->AdoptStateOwner(std::move(owner));
+    state.dwRefusal = ERROR_SUCCESS;
     return state.pDriver;
 }
 
@@ -59,6 +87,7 @@ void ConfigureEmbeddedDriver(const CDriverConfig& config, bool persist)
     state.overrideConfig = config;
     state.bPersist = persist;
     state.pDriver.reset();
+    platform::device::SetDeviceMode(platform::device::EDeviceMode::Embedded);
 }
 
 void ResetEmbeddedDriver()
@@ -68,6 +97,7 @@ void ResetEmbeddedDriver()
     state.overrideConfig.reset();
     state.bPersist = true;
     state.pDriver.reset();
+    platform::device::SetDeviceMode(std::nullopt);
 }
 
 std::shared_ptr<CSimulatedDriver> EmbeddedDriver()
@@ -83,8 +113,17 @@ using driver::tagEMBEDDED_HANDLE;
 
 extern "C" __attribute__((visibility("default"))) void* VantorDriver_Open(const char* deviceName, DWORD* pdwStatus)
 {
-    auto driver = driver::EmbeddedDriver();
-    if (!driver || !driver->AnswersTo(deviceName)) {
+    driver::tagEMBEDDED_STATE& state = driver::State();
+    std::shared_ptr<driver::CSimulatedDriver> driver;
+    {
+        std::lock_guard lock(state.mutex);
+        driver = driver::StartLocked(state);
+        if (!driver) {
+            *pdwStatus = state.dwRefusal;
+            return nullptr;
+        }
+    }
+    if (!driver->AnswersTo(deviceName)) {
         *pdwStatus = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }

@@ -27,18 +27,9 @@ namespace {
 
 class DaemonTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // No embedded card: every open below must reach the daemon.
-        driver::CDriverConfig absent = driver::CDriverConfig::Default();
-        ASSERT_TRUE(absent.ApplyOption("DeviceName", "none", nullptr));
-        driver::ConfigureEmbeddedDriver(absent, false);
-    }
-    void TearDown() override
-    {
-        unsetenv("VANTOR_DEVICE_TIMEOUT_MS");
-        driver::ResetEmbeddedDriver();
-    }
+    // Tests run in attach mode: every open below reaches the test's daemon,
+    // and none is started behind its back.
+    void TearDown() override { unsetenv("VANTOR_DEVICE_TIMEOUT_MS"); }
 
     // A raw connection to the daemon's socket (for frames no client sends).
     static int ConnectRaw(const CDaemonProcess& daemon, bool nonBlocking = false)
@@ -80,7 +71,7 @@ TEST_F(DaemonTest, ConcurrentClientsLeaveTheCardConsistent)
             for (int round = 0; round < ROUNDS; ++round) {
                 if (t < 20) {
                     // Each of these clients owns one fader side.
-                    const DWORD channel = (static_cast<DWORD>(t / 2) << 16) | static_cast<DWORD>(t % 2 + 1);
+                    const DWORD channel = FaderSideChannel(t);
                     const LONG volume = static_cast<LONG>(random() % 289);
                     if (Send(device, IOCTL_SNDHW_SET_VOLUME, MixerRequest(card, channel, static_cast<DWORD>(volume))) != 0)
                         ++failures;
@@ -118,14 +109,9 @@ TEST_F(DaemonTest, ConcurrentClientsLeaveTheCardConsistent)
         client.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(torn.load(), 0);
-    HANDLE device = OpenNtDevice();
-    ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    const tagHW_INFO info = ReadHwInfo(device, EnumCards(device).at(0));
-    for (int t = 0; t < 20; ++t) {
-        const tagHW_CHANNEL& channel = info.aChannel[t / 2];
-        EXPECT_EQ(t % 2 ? channel.lVolumeRight : channel.lVolumeLeft, lastVolume[t]) << "client " << t;
-    }
-    CloseHandle(device);
+    const tagHW_INFO info = ReadFirstCardHwInfo();
+    for (int t = 0; t < 20; ++t)
+        EXPECT_EQ(FaderSideVolume(info, t), lastVolume[t]) << "client " << t;
 }
 
 TEST_F(DaemonTest, PeerOfAnotherUserIsRefused)
@@ -216,7 +202,7 @@ TEST_F(DaemonTest, MalformedFramesAreAnsweredAndLoggedWhileOthersAreServed)
     CloseHandle(device);
 }
 
-TEST_F(DaemonTest, DaemonKilledMidRequestFailsTheRequest)
+TEST_F(DaemonTest, DaemonKilledMidRequestFailsTheRequestAndTheHandleComesBack)
 {
     CDaemonProcess daemon({"--Fault=IOCTL_SNDHW_GET_HW_INFO=stall:60000"});
     ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
@@ -231,11 +217,19 @@ TEST_F(DaemonTest, DaemonKilledMidRequestFailsTheRequest)
     ASSERT_TRUE(daemon.WaitForLog("stalling request"));
     daemon.Kill();
     client.join();
-    EXPECT_EQ(status, static_cast<DWORD>(ERROR_BROKEN_PIPE));
-    // The handle stays failed; it never hangs.
+    EXPECT_EQ(status, static_cast<DWORD>(ERROR_BROKEN_PIPE)) << "the daemon may have acted on it: no retry";
+    // While nothing serves the name, requests fail with the documented
+    // error (after bounded retries), they never hang.
     VERSION_INFO_STRUC version{};
     EXPECT_EQ(Ioctl(device, IOCTL_SNDHW_GET_VERSION, nullptr, 0, &version, sizeof version),
-              static_cast<DWORD>(ERROR_BROKEN_PIPE));
+              static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+    EXPECT_EQ(Ioctl(device, IOCTL_SNDHW_GET_VERSION, nullptr, 0, &version, sizeof version),
+              static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+    // Back: the same handle reaches the new daemon on its next request.
+    daemon.Start();
+    ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
+    EXPECT_EQ(Ioctl(device, IOCTL_SNDHW_GET_VERSION, nullptr, 0, &version, sizeof version), 0u);
+    EXPECT_EQ(version.dwBuild, 2600u);
     CloseHandle(device);
 }
 

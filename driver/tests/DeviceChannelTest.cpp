@@ -19,13 +19,13 @@ enum class ETransport { Embedded, Daemon };
 
 class DeviceChannelTest : public ::testing::TestWithParam<ETransport> {
 protected:
-    // Starts the card with these settings on the transport under test. The
-    // other transport is made absent, so a success proves the right one.
+    // Starts the card with these settings on the transport under test (the
+    // embedded card is used only when configured; tests attach otherwise).
     void StartCard(const std::vector<std::string>& options)
     {
         m_pDaemon = StartCardOn(GetParam() == ETransport::Daemon, options);
         if (m_pDaemon) {
-            ASSERT_TRUE(m_pDaemon->IsReady());
+            ASSERT_TRUE(m_pDaemon->IsReady()) << m_pDaemon->Log();
         }
         m_hDevice = OpenNtDevice();
         ASSERT_NE(m_hDevice, INVALID_HANDLE_VALUE) << GetLastError();
@@ -283,6 +283,30 @@ TEST_P(DeviceChannelTest, RequestRulesOfThePlatform)
     std::vector<BYTE> big(400);
     ASSERT_EQ(Ioctl(m_hDevice, IOCTL_SNDHW_GET_HW_INFO, &request, 24, big.data(), 400, &returned), 0u);
     EXPECT_EQ(returned, 324u);
+}
+
+// A request the card holds longer than the device timeout: over the daemon
+// it fails with ERROR_SEM_TIMEOUT, embedded it is answered late; either
+// way the handle goes on working (the late answer is never taken for the
+// next request's).
+TEST_P(DeviceChannelTest, StalledRequestIsFollowedByWorkingRequests)
+{
+    setenv("VANTOR_DEVICE_TIMEOUT_MS", "400", 1);
+    StartCard({"Fault=IOCTL_SNDHW_GET_HW_INFO=stall:1000"});
+    tagHW_INFO info{};
+    const DWORD stalled = Send(m_hDevice, IOCTL_SNDHW_GET_HW_INFO, MixerRequest(m_dwCard), &info, sizeof info);
+    EXPECT_EQ(stalled, GetParam() == ETransport::Daemon ? static_cast<DWORD>(ERROR_SEM_TIMEOUT) : 0u);
+    for (DWORD volume : {12u, 40u, 7u}) {
+        ASSERT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_VOLUME, MixerRequest(m_dwCard, 0x30003, volume)), 0u);
+        tagCUST_HW_INSTANCE_DATA data{};
+        ASSERT_EQ(Send(m_hDevice, IOCTL_SNDHW_CUSTOM, CustomRequest(CUST_GET_INSTANCE_DATA, m_dwCard), &data, sizeof data), 0u);
+        EXPECT_EQ(data.lCurrentRate, 48000);
+    }
+    unsetenv("VANTOR_DEVICE_TIMEOUT_MS");
+    HANDLE patient = OpenNtDevice();   // the timeout is a handle's from its open
+    EXPECT_EQ(Send(patient, IOCTL_SNDHW_GET_HW_INFO, MixerRequest(m_dwCard), &info, sizeof info), 0u);
+    EXPECT_EQ(info.aChannel[3].lVolumeLeft, 7);
+    CloseHandle(patient);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, DeviceChannelTest, ::testing::Values(ETransport::Embedded, ETransport::Daemon),

@@ -88,8 +88,7 @@ std::unique_ptr<CDaemonProcess> StartCardOn(bool bDaemon, const std::vector<std:
 {
     driver::CDriverConfig embedded = driver::CDriverConfig::Default();
     if (bDaemon) {
-        EXPECT_TRUE(embedded.ApplyOption("DeviceName", "none", nullptr));
-        driver::ConfigureEmbeddedDriver(embedded, false);
+        // The suite attaches: the daemon answers, no embedded card does.
         std::vector<std::string> arguments;
         for (const std::string& option : options)
             arguments.push_back("--" + option);
@@ -104,6 +103,23 @@ std::unique_ptr<CDaemonProcess> StartCardOn(bool bDaemon, const std::vector<std:
     }
     driver::ConfigureEmbeddedDriver(embedded, false);
     return nullptr;
+}
+
+tagHW_INFO ReadFirstCardHwInfo()
+{
+    HANDLE device = OpenNtDevice();
+    const std::vector<DWORD> cards = EnumCards(device);
+    const tagHW_INFO info = cards.empty() ? tagHW_INFO{} : ReadHwInfo(device, cards[0]);
+    CloseHandle(device);
+    return info;
+}
+
+DWORD FaderSideChannel(int side) { return static_cast<DWORD>(side / 2) << 16 | static_cast<DWORD>(side % 2 + 1); }
+
+LONG FaderSideVolume(const tagHW_INFO& info, int side)
+{
+    const tagHW_CHANNEL& channel = info.aChannel[side / 2];
+    return side % 2 ? channel.lVolumeRight : channel.lVolumeLeft;
 }
 
 CDaemonProcess::CDaemonProcess(const std::vector<std::string>& options) : m_aOptions(options)

@@ -30,6 +30,13 @@ std::vector<DWORD> EnumCards(HANDLE device);
 tagHW_INFO ReadHwInfo(HANDLE device, DWORD card);
 tagCUST_HW_INSTANCE_DATA ReadInstance(HANDLE device, DWORD card);
 HANDLE OpenNtDevice(DWORD access = GENERIC_READ | GENERIC_WRITE);
+// The first card's tagHW_INFO through a handle of its own (zeros when it fails).
+tagHW_INFO ReadFirstCardHwInfo();
+
+// The 20 fader sides of the ten input channels: side n is channel n / 2,
+// left for an even n.
+DWORD FaderSideChannel(int side);
+LONG FaderSideVolume(const tagHW_INFO& info, int side);
 
 // A vantor-driverd of this test, on a fresh runtime folder that becomes
 // this process's XDG_RUNTIME_DIR. Its log and trace go to LogPath().

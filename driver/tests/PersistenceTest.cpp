@@ -60,9 +60,6 @@ TEST_F(PersistenceTest, EmbeddedCardFindsItsStateAtTheNextStart)
 
 TEST_F(PersistenceTest, DaemonSavesOnSigtermAndFindsItAgain)
 {
-    driver::CDriverConfig absent = driver::CDriverConfig::Default();
-    ASSERT_TRUE(absent.ApplyOption("DeviceName", "none", nullptr));
-    driver::ConfigureEmbeddedDriver(absent, false);
     CDaemonProcess daemon({"--persist"});
     ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
     HANDLE device = OpenNtDevice();

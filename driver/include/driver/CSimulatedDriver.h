@@ -2,7 +2,8 @@
 // name) with its cards. It answers the requests that need no card
 // (enumeration, version), routes the others to the card named by the card
 // handle in word 1 of the request, applies injected faults, and keeps the
-// cards' state in the registry's machine part.
+// cards' state in the registry's machine part: a request that changes a
+// card's state is answered only once the change is written there.
 #pragma once
 
 #include <driver/CDriverConfig.h>
@@ -16,6 +17,7 @@
 
 namespace driver {
 
+class CCardStateOwner;
 class CSimulatedCard;
 struct tagDEVICE_REQUEST;
 
@@ -40,6 +42,7 @@ public:
     bool AnswersTo(const char* deviceName) const;
     // The device name it answers to, or nullptr when absent.
     const char* DeviceName() const;
+    static const char* DeviceNameOf(EDeviceFamily family);
 
     // What the device layer must do with some requests before they get
     // here: CUST_BURN_EEPROM names the caller's bytes by address, and the
@@ -64,11 +67,16 @@ public:
     // What one input side (channel 0..9, side 0 left / 1 right) produces.
     [[nodiscard]] bool SetSignal(int index, int channel, int side, const tagSIGNAL_SPEC& spec, std::string* pstrError);
 
-    // Writes every card's state to the registry (nothing for a driver made
-    // without persistence); false when it failed.
+    // Writes the state of every card that changed since it was last kept
+    // (each request's change is kept before its answer, so only changes made
+    // outside requests are left); nothing for a driver made without
+    // persistence. False when a write failed.
     bool SaveState();
     // Restarts every card: settings that wait for a restart take effect.
     void Restart();
+
+    // Holds the claim on the cards' state for as long as this driver lives.
+    void AdoptStateOwner(std::unique_ptr<CCardStateOwner> owner);
 
 private:
     CSimulatedCard* FindCard(DWORD handle);
@@ -80,6 +88,7 @@ private:
     CDriverConfig m_Config;
     bool m_bPersist;
     std::vector<std::unique_ptr<CSimulatedCard>> m_apCards;
+    std::unique_ptr<CCardStateOwner> m_pStateOwner;
 };
 
 } // namespace driver

@@ -1,5 +1,6 @@
 // Shared main of the test programs: points the registry, the system root and
-// the runtime folder at a scratch folder before any test runs.
+// the runtime folder at a scratch folder before any test runs, and lets the
+// card's device layer start no daemon (VANTOR_DEVICE_MODE=attach).
 #include <vantor_test/ScratchEnvironment.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", (g_scratch + "/runtime").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);
     unsetenv("DISPLAY");
+    // A test that opens the card gets its own daemon or embedded card, never
+    // one started behind its back that would outlive it.
+    setenv("VANTOR_DEVICE_MODE", "attach", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -39,10 +39,11 @@ private:
     std::vector<DEVICE_REQUEST_RULE> m_aRules;
 };
 
-// The daemon's transport when a daemon answers the name. Sets *pdwError to
-// the reason when a daemon is there but refused the open; returns nullptr
-// with *pdwError = 0 when no daemon listens.
-std::unique_ptr<CDeviceTransport> ConnectDaemon(const char* deviceName, DWORD* pdwError);
+// The daemon's transport when a daemon answers the name (with
+// mayStartDaemon, one is started when none listens). Otherwise nullptr with
+// *pdwError: ERROR_FILE_NOT_FOUND when nothing serves the name, or the
+// daemon's reason for refusing the open.
+std::unique_ptr<CDeviceTransport> ConnectDaemon(const char* deviceName, bool mayStartDaemon, DWORD* pdwError);
 
 // The in-process driver, or nullptr with *pdwError set.
 std::unique_ptr<CDeviceTransport> OpenEmbedded(const char* deviceName, DWORD* pdwError);

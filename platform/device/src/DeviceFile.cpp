@@ -4,6 +4,7 @@
 #include "CDeviceTransport.h"
 #include "RequestRules.h"
 
+#include <platform/device_mode.h>
 #include <platform/device_protocol.h>
 #include <platform/kernel_object.h>
 #include <platform/trace.h>
@@ -70,10 +71,14 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         SetLastError(IsPlainDeviceName(name.c_str()) ? ERROR_NOT_SUPPORTED : ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // One transport by the mode, never a fall from one to the other.
     DWORD error = ERROR_SUCCESS;
-    std::unique_ptr<CDeviceTransport> transport = ConnectDaemon(name.c_str(), &error);
-    if (!transport && error == ERROR_SUCCESS)
+    std::unique_ptr<CDeviceTransport> transport;
+    const EDeviceMode mode = CurrentDeviceMode();
+    if (mode == EDeviceMode::Embedded)
         transport = OpenEmbedded(name.c_str(), &error);
+    else
+        transport = ConnectDaemon(name.c_str(), mode == EDeviceMode::Shared, &error);
     if (!transport) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;

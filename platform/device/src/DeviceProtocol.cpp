@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace platform::device {
 
@@ -111,13 +112,16 @@ bool IsPlainDeviceName(const char* deviceName)
 
 std::string DeviceSocketPath(const char* deviceName)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime || !IsPlainDeviceName(deviceName))
+    if (!IsPlainDeviceName(deviceName))
         return {};
+    // The same folder as the platform's other per-user runtime files.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? std::string(runtime) + "/vantor"
+                                                   : "/tmp/vantor-" + std::to_string(getuid());
     std::string name(deviceName);
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::string(runtime) + "/vantor/" + name + ".sock";
+    return folder + "/" + name + ".sock";
 }
 
 } // namespace platform::device

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 using namespace platform::device;
 
@@ -132,6 +133,8 @@ TEST(FrameReaderTest, SocketPathsOnlyForPlainDeviceNames)
     for (const char* name : {"", "..", "../x", "a/b", "a\\b", ".hidden", "name with space"})
         EXPECT_EQ(DeviceSocketPath(name), "") << name;
     EXPECT_EQ(DeviceSocketPath(std::string(65, 'a').c_str()), "");
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(DeviceSocketPath("VantorMixer0"), "/tmp/vantor-" + std::to_string(getuid()) + "/vantormixer0.sock");
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 

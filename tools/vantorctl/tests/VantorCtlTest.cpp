@@ -173,7 +173,6 @@ TEST_F(VantorCtlTest, NoDriverIsARefusal)
 
 TEST_F(VantorCtlTest, WorksAgainstTheDaemon)
 {
-    Configure({{"DeviceName", "none"}});   // only the daemon may answer
     driver_test::CDaemonProcess daemon({"--Cards=corvex,vantor"});
     ASSERT_TRUE(daemon.IsReady()) << daemon.Log();
     ASSERT_EQ(Run({"--card", "1", "set", "record", "digital"}), CVantorCtl::EXIT_DONE) << m_err.str();

@@ -71,3 +71,7 @@ typedef DWORD (*PFN_DEVICE_DRIVER_RULES)(void* device, DEVICE_REQUEST_RULE* rule
 #define DEVICE_DRIVER_CONTROL_SYMBOL "VantorDriver_Control"
 #define DEVICE_DRIVER_CLOSE_SYMBOL "VantorDriver_Close"
 #define DEVICE_DRIVER_RULES_SYMBOL "VantorDriver_Rules"
+
+// The daemon that serves device names (platform/device_protocol.h), started
+// for the user when none runs (platform/device_mode.h).
+#define DEVICE_DAEMON_PROGRAM "vantor-driverd"

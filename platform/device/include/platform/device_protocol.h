@@ -24,6 +24,15 @@
 
 namespace platform::device {
 
+// A daemon started with --ready-fd=N writes one line there once it knows:
+//   "serving NAME"        it listens for NAME;
+//   "served NAME"         another daemon serves NAME already (it ends);
+//   "failed STATUS TEXT"  it does not serve: the Win32 status an open gets,
+//                         and the reason for a person.
+#define DEVICE_DAEMON_READY_SERVING "serving"
+#define DEVICE_DAEMON_READY_SERVED "served"
+#define DEVICE_DAEMON_READY_FAILED "failed"
+
 inline constexpr DWORD FRAME_MAGIC = 0x32464456;  // "VDF2"
 inline constexpr DWORD REPLY_MAGIC = 0x32524456;  // "VDR2"
 inline constexpr DWORD MAX_FRAME_INPUT = 8192;    // request block plus carried bytes
@@ -95,9 +104,10 @@ EFrameError CheckFrameHeader(const tagDEVICE_FRAME_HEADER& header);
 // layer refuses a driver whose rules are not.
 bool CheckRequestRules(const DEVICE_REQUEST_RULE* rules, size_t count);
 
-// The socket that answers a device name: $XDG_RUNTIME_DIR/vantor/<name>.sock,
-// the name in lower case (device names are case-insensitive). Empty when
-// there is no runtime folder or the name is not a plain device name.
+// The socket that answers a device name: <runtime folder>/<name>.sock, the
+// name in lower case (device names are case-insensitive). The runtime folder
+// is $XDG_RUNTIME_DIR/vantor, or /tmp/vantor-<uid> without XDG_RUNTIME_DIR.
+// Empty when the name is not a plain device name.
 std::string DeviceSocketPath(const char* deviceName);
 bool IsPlainDeviceName(const char* deviceName);
 
