@@ -7,6 +7,7 @@ typedef LONG OAFilterState;
 typedef LONG_PTR OAEVENT;
 
 DEFINE_GUID(IID_IMediaControl, 0x56A868B1, 0x0AD4, 0x11CE, 0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70);
+DEFINE_GUID(IID_IBasicAudio, 0x56A868B3, 0x0AD4, 0x11CE, 0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70);
 DEFINE_GUID(IID_IMediaEvent, 0x56A868B6, 0x0AD4, 0x11CE, 0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70);
 
 // Event codes.
@@ -39,4 +40,16 @@ struct IMediaEvent : public IUnknown {
 
 protected:
     ~IMediaEvent() = default;
+};
+
+// The volume and balance of an audio renderer, in hundredths of a decibel:
+// volume -10000 (silence) .. 0 (full), balance -10000 (left only) .. 10000.
+struct IBasicAudio : public IUnknown {
+    STDMETHOD(put_Volume)(LONG lVolume) PURE;
+    STDMETHOD(get_Volume)(LONG* plVolume) PURE;
+    STDMETHOD(put_Balance)(LONG lBalance) PURE;
+    STDMETHOD(get_Balance)(LONG* plBalance) PURE;
+
+protected:
+    ~IBasicAudio() = default;
 };

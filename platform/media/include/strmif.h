@@ -4,6 +4,7 @@
 
 #include <mmreg.h>
 #include <objidl.h>
+#include <ocidl.h>
 #include <vfwmsgs.h>
 
 typedef LONGLONG REFERENCE_TIME; // 100 ns units
@@ -306,4 +307,87 @@ struct IFilterMapper2 : public IUnknown {
 
 protected:
     ~IFilterMapper2() = default;
+};
+
+// --- Devices and capture ---
+
+DEFINE_GUID(IID_ICreateDevEnum, 0x29840822, 0x5B84, 0x11D0, 0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86);
+DEFINE_GUID(IID_IAMStreamConfig, 0xC6E13340, 0x30AC, 0x11D0, 0xA1, 0x8C, 0x00, 0xA0, 0xC9, 0x11, 0x89, 0x56);
+DEFINE_GUID(IID_ICaptureGraphBuilder2, 0x93E5A4E0, 0x2D50, 0x11D2, 0xAB, 0xFA, 0x00, 0xA0, 0xC9, 0xC6, 0xE3, 0x8D);
+DEFINE_GUID(IID_IKsPropertySet, 0x31EFAC30, 0x515C, 0x11D0, 0xA9, 0xAA, 0x00, 0xAA, 0x00, 0x61, 0xBE, 0x93);
+DEFINE_GUID(AMPROPSETID_Pin, 0x9B00F101, 0x1567, 0x11D1, 0xB3, 0xF1, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5);
+DEFINE_GUID(PIN_CATEGORY_CAPTURE, 0xFB6C4281, 0x0353, 0x11D1, 0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA);
+DEFINE_GUID(LOOK_UPSTREAM_ONLY, 0xAC798BE0, 0x98E3, 0x11D1, 0xB3, 0xF1, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5);
+DEFINE_GUID(LOOK_DOWNSTREAM_ONLY, 0xAC798BE1, 0x98E3, 0x11D1, 0xB3, 0xF1, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5);
+
+#define CDEF_CLASS_DEFAULT 0x0001
+#define AMPROPERTY_PIN_CATEGORY 0
+#define KSPROPERTY_SUPPORT_GET 1
+#define KSPROPERTY_SUPPORT_SET 2
+
+// Makes monikers for the devices of one category.
+struct ICreateDevEnum : public IUnknown {
+    // S_FALSE (and *ppEnumMoniker NULL) when the category has no device.
+    STDMETHOD(CreateClassEnumerator)(REFCLSID clsidDeviceClass, IEnumMoniker** ppEnumMoniker, DWORD dwFlags) PURE;
+
+protected:
+    ~ICreateDevEnum() = default;
+};
+
+typedef struct _AUDIO_STREAM_CONFIG_CAPS {
+    GUID guid;
+    ULONG MinimumChannels;
+    ULONG MaximumChannels;
+    ULONG ChannelsGranularity;
+    ULONG MinimumBitsPerSample;
+    ULONG MaximumBitsPerSample;
+    ULONG BitsPerSampleGranularity;
+    ULONG MinimumSampleFrequency;
+    ULONG MaximumSampleFrequency;
+    ULONG SampleFrequencyGranularity;
+} AUDIO_STREAM_CONFIG_CAPS;
+
+// The output format of a capture pin.
+struct IAMStreamConfig : public IUnknown {
+    // The pin offers exactly this type from now on (a connected pin
+    // reconnects); VFW_E_INVALIDMEDIATYPE when it cannot produce it.
+    STDMETHOD(SetFormat)(AM_MEDIA_TYPE* pmt) PURE;
+    STDMETHOD(GetFormat)(AM_MEDIA_TYPE** ppmt) PURE;
+    STDMETHOD(GetNumberOfCapabilities)(int* piCount, int* piSize) PURE;
+    STDMETHOD(GetStreamCaps)(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* pSCC) PURE;
+
+protected:
+    ~IAMStreamConfig() = default;
+};
+
+// Property sets of a pin; the pins here answer the pin category.
+struct IKsPropertySet : public IUnknown {
+    STDMETHOD(Set)(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                   DWORD cbPropData) PURE;
+    STDMETHOD(Get)(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                   DWORD cbPropData, DWORD* pcbReturned) PURE;
+    STDMETHOD(QuerySupported)(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport) PURE;
+
+protected:
+    ~IKsPropertySet() = default;
+};
+
+// The finding part of the capture graph builder. Its methods work on
+// filters whether or not they are in a graph, and without a graph set.
+// File capture (SetOutputFileName, AllocCapFile, CopyCaptureFile) and
+// stream control are left out; nothing here captures to files that way.
+struct ICaptureGraphBuilder2 : public IUnknown {
+    STDMETHOD(SetFiltergraph)(IGraphBuilder* pfg) PURE;
+    STDMETHOD(GetFiltergraph)(IGraphBuilder** ppfg) PURE;
+    // An interface of the filter's pin of that category (and media type),
+    // else of the filter itself, else of filters up- or downstream.
+    STDMETHOD(FindInterface)(const GUID* pCategory, const GUID* pType, IBaseFilter* pf, REFIID riid,
+                             void** ppint) PURE;
+    // The num-th pin of that direction, category and type; with
+    // fUnconnected only pins without a connection count.
+    STDMETHOD(FindPin)(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory, const GUID* pType,
+                       BOOL fUnconnected, int num, IPin** ppPin) PURE;
+
+protected:
+    ~ICaptureGraphBuilder2() = default;
 };

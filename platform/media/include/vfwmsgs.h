@@ -44,3 +44,8 @@
 #define VFW_E_MEDIA_TIME_NOT_SET (static_cast<HRESULT>(0x80040251L))
 #define VFW_E_CANNOT_RENDER (static_cast<HRESULT>(0x80040218L))
 #define VFW_S_DUPLICATE_NAME (static_cast<HRESULT>(0x0004022DL))
+#define VFW_E_NO_AUDIO_HARDWARE (static_cast<HRESULT>(0x80040256L))
+#define VFW_S_STATE_INTERMEDIATE (static_cast<HRESULT>(0x00040237L))
+// Property sets: the set, or the property within it, is not there.
+#define E_PROP_SET_UNSUPPORTED (static_cast<HRESULT>(0x80070492L))
+#define E_PROP_ID_UNSUPPORTED (static_cast<HRESULT>(0x80070490L))

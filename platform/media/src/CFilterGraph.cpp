@@ -1,6 +1,7 @@
 #include "CFilterGraph.h"
 
 #include "CFilterMapper.h"
+#include "PinList.h"
 #include "CWavFileSource.h"
 
 #include <MediaText.h>
@@ -15,6 +16,9 @@
 #include <cstdio>
 
 namespace {
+
+using platform::media::PinsOf;
+using platform::media::ReleasePins;
 
 constexpr int MAX_INSERTED_FILTERS = 2; // how deep intelligent connection may chain filters
 
@@ -68,27 +72,6 @@ private:
     std::vector<IBaseFilter*> m_filters;
     size_t m_position;
 };
-
-// Every pin of a filter, with a reference each (release with ReleasePins).
-std::vector<IPin*> PinsOf(IBaseFilter* filter)
-{
-    std::vector<IPin*> pins;
-    IEnumPins* enumerator = nullptr;
-    if (FAILED(filter->EnumPins(&enumerator)))
-        return pins;
-    IPin* pin = nullptr;
-    while (enumerator->Next(1, &pin, nullptr) == S_OK)
-        pins.push_back(pin);
-    enumerator->Release();
-    return pins;
-}
-
-void ReleasePins(std::vector<IPin*>& pins)
-{
-    for (IPin* pin : pins)
-        pin->Release();
-    pins.clear();
-}
 
 PIN_DIRECTION DirectionOf(IPin* pin)
 {

@@ -11,38 +11,22 @@ namespace {
 // sit in memory.
 constexpr LONG SOURCE_BUFFER_BYTES = 65536;
 constexpr LONG SOURCE_BUFFERS = 4;
-constexpr REFERENCE_TIME UNITS_PER_SECOND = 10'000'000;
-
-void FillMediaType(const WAVEFORMATEX& format, CMediaType* type)
-{
-    type->SetType(&MEDIATYPE_Audio);
-    type->SetSubtype(&MEDIASUBTYPE_PCM);
-    type->SetFormatType(&FORMAT_WaveFormatEx);
-    type->SetSampleSize(format.nBlockAlign);
-    type->SetTemporalCompression(FALSE);
-    type->SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof format);
-}
 
 } // namespace
 
 // --- Output pin ---
 
 CWavSourcePin::CWavSourcePin(CWavFileSource* pFilter, CCritSec* pLock, HRESULT* phr)
-    : CBaseOutputPin("WAV source pin", pFilter, pLock, phr, u"Output")
+    : CStreamingPin("WAV source pin", pFilter, pLock, phr, u"Output")
     , m_pSource(pFilter)
 {
-}
-
-CWavSourcePin::~CWavSourcePin()
-{
-    StopStreaming();
 }
 
 HRESULT CWavSourcePin::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     if (!m_pSource->IsLoaded() || iPosition != 0)
         return VFW_S_NO_MORE_ITEMS;
-    FillMediaType(m_pSource->Reader().Layout().format, pMediaType);
+    FillWaveMediaType(m_pSource->Reader().Layout().format, pMediaType);
     return S_OK;
 }
 
@@ -51,7 +35,7 @@ HRESULT CWavSourcePin::CheckMediaType(const CMediaType* pmt)
     if (!m_pSource->IsLoaded())
         return VFW_E_NOT_CONNECTED;
     CMediaType offered;
-    FillMediaType(m_pSource->Reader().Layout().format, &offered);
+    FillWaveMediaType(m_pSource->Reader().Layout().format, &offered);
     return offered.MatchesPartial(pmt) && IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) ? S_OK
                                                                                            : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -76,32 +60,15 @@ HRESULT CWavSourcePin::Active()
         return hr;
     StopStreaming();
     m_pSource->Reader().Rewind();
-    m_bStopRequested = false;
-    m_thread = std::thread([this] { Stream(); });
+    StartStreaming();
     return S_OK;
-}
-
-HRESULT CWavSourcePin::Inactive()
-{
-    m_bStopRequested = true;
-    // Decommitting wakes the thread if it waits for a free buffer.
-    const HRESULT hr = CBaseOutputPin::Inactive();
-    StopStreaming();
-    return hr;
-}
-
-void CWavSourcePin::StopStreaming()
-{
-    m_bStopRequested = true;
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 void CWavSourcePin::Stream()
 {
     const WAVEFORMATEX& format = m_pSource->Reader().Layout().format;
     REFERENCE_TIME bytesSent = 0;
-    while (!m_bStopRequested) {
+    while (!StopRequested()) {
         IMediaSample* sample = nullptr;
         if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0)))
             return; // decommitted: the filter is stopping
@@ -117,21 +84,10 @@ void CWavSourcePin::Stream()
             }
             return;
         }
-        sample->SetActualDataLength(read);
-        REFERENCE_TIME start = bytesSent * UNITS_PER_SECOND / format.nAvgBytesPerSec;
-        bytesSent += read;
-        REFERENCE_TIME stop = bytesSent * UNITS_PER_SECOND / format.nAvgBytesPerSec;
-        sample->SetTime(&start, &stop);
-        sample->SetSyncPoint(TRUE);
-        const HRESULT hr = Deliver(sample);
+        const HRESULT hr = DeliverTimed(sample, read, format.nAvgBytesPerSec, &bytesSent);
         sample->Release();
-        if (hr != S_OK) {
-            // S_FALSE: downstream wants no more. A failure while running is
-            // an error the application must hear about.
-            if (FAILED(hr) && !m_bStopRequested)
-                m_pSource->NotifyEvent(EC_ERRORABORT, hr, 0);
+        if (hr != S_OK)
             return;
-        }
     }
 }
 
@@ -195,7 +151,7 @@ STDMETHODIMP CWavFileSource::GetCurFile(LPOLESTR* ppszFileName, AM_MEDIA_TYPE* p
         return E_OUTOFMEMORY;
     if (pmt) {
         CMediaType type;
-        FillMediaType(m_reader.Layout().format, &type);
+        FillWaveMediaType(m_reader.Layout().format, &type);
         CopyMediaType(pmt, &type);
     }
     return S_OK;

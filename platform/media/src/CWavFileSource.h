@@ -3,35 +3,26 @@
 // streaming thread of its own, then the end of the stream.
 #pragma once
 
+#include "CStreamingPin.h"
+
 #include <platform/CWavFileReader.h>
-
-#include <streams.h>
-
-#include <atomic>
-#include <thread>
 
 class CWavFileSource;
 
-class CWavSourcePin : public CBaseOutputPin {
+class CWavSourcePin : public CStreamingPin {
 public:
     CWavSourcePin(CWavFileSource* pFilter, CCritSec* pLock, HRESULT* phr);
-    ~CWavSourcePin() override;
 
     HRESULT CheckMediaType(const CMediaType* pmt) override;
     HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) override;
-    // Starts the streaming thread from the first sample; Inactive stops it
-    // and waits for it.
+    // Starts the streaming thread from the first sample.
     HRESULT Active() override;
-    HRESULT Inactive() override;
 
 private:
-    void Stream();
-    void StopStreaming();
+    void Stream() override;
 
     CWavFileSource* m_pSource;
-    std::thread m_thread;
-    std::atomic<bool> m_bStopRequested{false};
 };
 
 class CWavFileSource : public CBaseFilter, public IFileSourceFilter, public IAMFilterMiscFlags {

@@ -3,6 +3,8 @@
 #include "CFilterMapper.h"
 #include "CWavFileSource.h"
 #include "CWavFileWriter.h"
+#include "wave/CCaptureGraphBuilder.h"
+#include "wave/CSystemDeviceEnum.h"
 
 #include <platform/com.h>
 
@@ -36,6 +38,10 @@ const bool g_bRegistered = [] {
     platform::com::RegisterBuiltInClass(CLSID_FilterMapper2, CreateBuiltIn<CreateMapper>);
     platform::com::RegisterBuiltInClass(CLSID_WavFileSource, CreateBuiltIn<CWavFileSource::CreateInstance>);
     platform::com::RegisterBuiltInClass(CLSID_WavFileWriter, CreateBuiltIn<CWavFileWriter::CreateInstance>);
+    platform::com::RegisterBuiltInClass(CLSID_SystemDeviceEnum, CreateBuiltIn<CSystemDeviceEnum::CreateInstance>);
+    platform::com::RegisterBuiltInClass(CLSID_CaptureGraphBuilder2,
+                                        CreateBuiltIn<CCaptureGraphBuilder::CreateInstance>);
+    platform::com::RegisterBuiltInClass(CLSID_DSoundRender, CreateBuiltIn<CreateDirectSoundRenderer>);
     return true;
 }();
 

@@ -19,6 +19,10 @@ AM_MEDIA_TYPE* WINAPI CreateMediaType(const AM_MEDIA_TYPE* pSrc);
 // The WAVEFORMATEX at the head of a wave format block; fields the block is
 // too short to hold read as zero.
 WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& mt);
+class CMediaType;
+// Audio of that PCM format: major type, subtype, sample size and an
+// 18-byte format block with cbSize 0.
+void FillWaveMediaType(const WAVEFORMATEX& format, CMediaType* type);
 
 class CMediaType : public AM_MEDIA_TYPE {
 public:

@@ -1,4 +1,5 @@
 #include <CMediaType.h>
+#include <uuids.h>
 
 #include <algorithm>
 #include <cstring>
@@ -195,6 +196,18 @@ bool CMediaType::IsPartiallySpecified() const
 {
     return IsEqualGUID(majortype, GUID_NULL) || IsEqualGUID(subtype, GUID_NULL) ||
            IsEqualGUID(formattype, GUID_NULL);
+}
+
+void FillWaveMediaType(const WAVEFORMATEX& format, CMediaType* type)
+{
+    WAVEFORMATEX block = format;
+    block.cbSize = 0;
+    type->SetType(&MEDIATYPE_Audio);
+    type->SetSubtype(&MEDIASUBTYPE_PCM);
+    type->SetFormatType(&FORMAT_WaveFormatEx);
+    type->SetSampleSize(format.nBlockAlign);
+    type->SetTemporalCompression(FALSE);
+    type->SetFormat(reinterpret_cast<const BYTE*>(&block), sizeof block);
 }
 
 WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& mt)
