@@ -1,0 +1,106 @@
+// The EDIT class: single- and multi-line text fields.
+//
+// The object behind each window joins the model (text, selection, undo),
+// the layout (lines and x positions) and the view state (scrolling, focus,
+// mouse selection); EditPainting.cpp draws it. The procedure unpacks every
+// message in one switch and hands it to one handler.
+#pragma once
+
+#include "controls/ControlSupport.h"
+#include "controls/EditLayout.h"
+#include "controls/EditModel.h"
+
+namespace platform::controls {
+
+class CEditControl {
+public:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    CEditControl(const CEditControl&) = delete;
+    CEditControl& operator=(const CEditControl&) = delete;
+
+private:
+    explicit CEditControl(HWND window);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // --- Message handlers ---
+    void OnCreate(const CREATESTRUCTA* create);
+    void OnPaint(HDC callersDC);
+    void OnSetFont(HFONT font, bool bRedraw);
+    void OnSize();
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnKeyDown(UINT virtualKey);
+    void OnChar(char character);
+    void OnMouseDown(POINT point, bool bDoubleClick);
+    void OnMouseMove(POINT point);
+    void OnMouseUp();
+    void OnMouseWheel(int delta);
+    LRESULT OnGetDlgCode(const MSG* message) const;
+    LRESULT OnGetText(WPARAM count, LPSTR buffer) const;
+    void OnSetText(LPCSTR text);
+    LRESULT OnSetSel(int start, int end);
+    LRESULT OnGetLine(int line, LPSTR buffer) const;
+    LRESULT OnLineIndex(int line) const;
+    LRESULT OnLineLength(int pos) const;
+    LRESULT OnPosFromChar(size_t pos) const;
+    LRESULT OnCharFromPos(POINT point) const;
+    void OnSetMargins(UINT which, int left, int right);
+    void OnSetReadOnly(bool bReadOnly);
+    void OnLineScroll(int lines, int pixels);
+
+    // --- Editing ---
+    DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }
+    bool IsMultiLine() const { return (Style() & ES_MULTILINE) != 0; }
+    bool IsReadOnly() const { return (Style() & ES_READONLY) != 0; }
+    // Typing, pasting and EM_REPLACESEL: within the limit and, for a
+    // single-line edit without ES_AUTOHSCROLL, within the width.
+    void InsertUserText(std::string text, CEditModel::EEdit kind);
+    void DeleteUserText(bool bForward);
+    void Copy() const;
+    void Cut();
+    void Paste();
+    void Undo();
+    // After the text changed: layout, view, and EN_UPDATE then EN_CHANGE.
+    void TextChanged(bool bNotify = true);
+    void SelectionChanged();
+    void MoveCaretTo(size_t pos, bool bExtend);
+    size_t LineStep(size_t pos, int lines) const;
+
+    // --- View ---
+    void UpdateFormatRect();
+    void Relayout();
+    void ScrollCaretIntoView();
+    void PlaceCaret();
+    int VisibleLines() const;
+    int AlignOffset(size_t line) const;
+    POINT ClientPointOf(size_t pos) const;
+    size_t PosFromClient(POINT point) const;
+    void Invalidate() { InvalidateRect(m_hWnd, nullptr, FALSE); }
+
+    // --- Painting (EditPainting.cpp) ---
+    void Paint(HDC dc, bool bIntoCallersLayer);
+    void PaintLine(HDC dc, size_t line, bool bShowSelection) const;
+    // Draws [start, end) whose first character is at lineX of its line, the
+    // line starting at screenLeft; answers the lineX after it.
+    int PaintRun(HDC dc, int screenLeft, int lineX, int y, size_t start, size_t end, bool bSelected) const;
+
+    enum class EMouse { Idle, SelectingCharacters, SelectingWords };
+
+    HWND m_hWnd;
+    CEditModel m_model;
+    CEditLayout m_layout;
+    CControlFont m_font;
+    RECT m_rcFormat{};
+    int m_nLeftMargin = 2;
+    int m_nRightMargin = 2;
+    size_t m_nFirstLine = 0;
+    int m_nScrollX = 0;
+    int m_nDesiredX = -1;        // x kept while the caret moves up and down
+    char m_chPassword = '*';
+    bool m_bFocused = false;
+    EMouse m_mouse = EMouse::Idle;
+    std::pair<size_t, size_t> m_wordAnchor{};
+};
+
+} // namespace platform::controls
