@@ -14,6 +14,7 @@ namespace {
 constexpr int SCROLLER_ID = 1;
 constexpr int SELECTED_GROWTH = 2;   // a selected tab stands out by this much
 constexpr int PAGE_MARGIN = 2;       // between the frame and the page area
+constexpr int TAB_EDGE = 3;          // a tab's edge and the gap inside it, each side
 
 } // namespace
 
@@ -55,7 +56,8 @@ int CTabControl::TabWidth(HDC dc, const CItem& item) const
         ImageList_GetIconSize(m_hImages, &cx, &cy);
         width += cx + m_sizePadding.cx / 2;
     }
-    width += 2 * m_sizePadding.cx;
+    // Padding on both sides, and the two-pixel edge PaintTab draws inside.
+    width += 2 * m_sizePadding.cx + 2 * TAB_EDGE;
     const int minimum = m_nMinWidth >= 0 ? m_nMinWidth : 2 * m_sizePadding.cx + 12;
     return std::max(width, minimum);
 }

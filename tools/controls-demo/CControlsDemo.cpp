@@ -1,0 +1,569 @@
+#include "CControlsDemo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char MAIN_CLASS[] = "VantorControlsDemo";
+const char PAGE_CLASS[] = "VantorControlsDemoPage";
+const char FIELD_CLASS[] = "VantorControlsDemoField";
+const char LABEL_CLASS[] = "VantorControlsDemoLabel";
+constexpr int CLIENT_WIDTH = 560;
+constexpr int CLIENT_HEIGHT = 380;
+constexpr int BADGE_SIZE = 24;
+constexpr UINT_PTR PROGRESS_TIMER = 1;
+
+CControlsDemo* DemoOf(HWND window)
+{
+    HWND top = GetAncestor(window, GA_ROOT);
+    return reinterpret_cast<CControlsDemo*>(GetWindowLongPtrA(top, GWLP_USERDATA));
+}
+
+// A strip of `count` images of `size` pixels drawn with GDI on black, the
+// mask colour: round badges (or squares) in the given colours.
+HBITMAP MakeStrip(int size, const std::vector<COLORREF>& colours, bool round)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP strip = CreateCompatibleBitmap(screen, size * static_cast<int>(colours.size()), size);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, strip);
+    RECT all{0, 0, size * static_cast<int>(colours.size()), size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int left = static_cast<int>(i) * size;
+        HBRUSH brush = CreateSolidBrush(colours[i]);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        if (round)
+            Ellipse(dc, left + 1, 1, left + size - 1, size - 1);
+        else
+            Rectangle(dc, left + 2, 2, left + size - 2, size - 2);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return strip;
+}
+
+void RegisterOnce(const char* name, WNDPROC procedure, int background, UINT style = 0)
+{
+    WNDCLASSA existing{};
+    if (GetClassInfoA(nullptr, name, &existing))
+        return;
+    WNDCLASSA info{};
+    info.style = style;
+    info.lpfnWndProc = procedure;
+    info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    info.lpszClassName = name;
+    RegisterClassA(&info);
+}
+
+} // namespace
+
+CControlsDemo::~CControlsDemo()
+{
+    if (m_hWnd && IsWindow(m_hWnd))
+        DestroyWindow(m_hWnd);
+    if (m_hBadges)
+        ImageList_Destroy(m_hBadges);
+    if (m_hIcons)
+        ImageList_Destroy(m_hIcons);
+}
+
+HWND CControlsDemo::Create()
+{
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES
+                                                | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&init);
+    RegisterOnce(MAIN_CLASS, MainProc, COLOR_BTNFACE);
+    RegisterOnce(PAGE_CLASS, PageProc, COLOR_BTNFACE);
+    RegisterOnce(FIELD_CLASS, FieldProc, COLOR_WINDOW);
+    RegisterOnce(LABEL_CLASS, LabelProc, COLOR_WINDOW);
+
+    RECT frame{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    m_hWnd = CreateWindowExA(0, MAIN_CLASS, "Common controls", style, 120, 80, frame.right - frame.left,
+                             frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_hTabs = Child(m_hWnd, WC_TABCONTROL, WS_TABSTOP | WS_CLIPSIBLINGS, RECT{6, 6, CLIENT_WIDTH - 6, CLIENT_HEIGHT - 6}, ID_TABS);
+    m_hTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hWnd,
+                             nullptr, nullptr, nullptr);
+    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_INITIAL, 400);
+    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2000);
+    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_RESHOW, 100);
+    SendMessageA(m_hTip, TTM_SETTIPBKCOLOR, RGB(55, 68, 89), 0);
+    SendMessageA(m_hTip, TTM_SETTIPTEXTCOLOR, RGB(250, 182, 107), 0);
+
+    const std::vector<COLORREF> badgeColours{RGB(0, 120, 180), RGB(250, 140, 40)};
+    HBITMAP badges = MakeStrip(BADGE_SIZE, badgeColours, true);
+    m_hBadges = ImageList_Create(BADGE_SIZE, BADGE_SIZE, ILC_MASK | ILC_COLOR32, 2, 0);
+    ImageList_AddMasked(m_hBadges, badges, RGB(0, 0, 0));
+    DeleteObject(badges);
+    ImageList_SetBkColor(m_hBadges, CLR_NONE);
+    HBITMAP icons = MakeStrip(16, {RGB(200, 40, 40), RGB(40, 160, 60), RGB(40, 90, 200), RGB(220, 180, 30)}, false);
+    m_hIcons = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 4, 0);
+    ImageList_AddMasked(m_hIcons, icons, RGB(0, 0, 0));
+    DeleteObject(icons);
+
+    BuildSliders();
+    BuildProgress();
+    BuildList();
+    BuildImages();
+    BuildTabs();
+    ShowPage(0);
+    SetTimer(m_hWnd, PROGRESS_TIMER, 100, nullptr);
+    ShowWindow(m_hWnd, SW_SHOW);
+    UpdateWindow(m_hWnd);
+    return m_hWnd;
+}
+
+HWND CControlsDemo::Control(int id) const
+{
+    for (HWND page : m_ahPages) {
+        if (HWND found = GetDlgItem(page, id))
+            return found;
+    }
+    return GetDlgItem(m_hWnd, id);
+}
+
+HWND CControlsDemo::Child(HWND parent, const char* className, DWORD style, RECT rect, int id, const char* text)
+{
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+HWND CControlsDemo::MakePage(const char* title)
+{
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(title);
+    const int index = static_cast<int>(SendMessageA(m_hTabs, TCM_GETITEMCOUNT, 0, 0));
+    SendMessageA(m_hTabs, TCM_INSERTITEM, index, reinterpret_cast<LPARAM>(&item));
+    // Pages lie over the tab control's page area, as a sheet places them.
+    RECT area{};
+    GetWindowRect(m_hTabs, &area);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    SendMessageA(m_hTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, PAGE_CLASS, title, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area.left, area.top,
+                                area.right - area.left, area.bottom - area.top, m_hWnd,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(1000 + index)), nullptr, nullptr);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_ahPages[index] = page;
+    return page;
+}
+
+void CControlsDemo::BuildSliders()
+{
+    HWND page = MakePage("Sliders");
+    HWND horizontal = Child(page, TRACKBAR_CLASS, TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP, RECT{20, 20, 300, 60}, ID_SLIDER_H);
+    SendMessageA(horizontal, TBM_SETRANGE, TRUE, MAKELONG(0, 100));
+    SendMessageA(horizontal, TBM_SETTICFREQ, 10, 0);
+    SendMessageA(horizontal, TBM_SETPOS, TRUE, 40);
+    HWND fader = Child(page, TRACKBAR_CLASS, TBS_VERT | TBS_BOTH | TBS_AUTOTICKS | WS_TABSTOP, RECT{340, 16, 380, 290}, ID_SLIDER_V);
+    SendMessageA(fader, TBM_SETRANGE, TRUE, MAKELONG(0, 450));
+    SendMessageA(fader, TBM_SETTICFREQ, 30, 0);
+    SendMessageA(fader, TBM_SETLINESIZE, 0, 5);
+    SendMessageA(fader, TBM_SETPAGESIZE, 0, 30);
+    HWND meter = Child(page, TRACKBAR_CLASS, TBS_VERT | TBS_ENABLESELRANGE | TBS_AUTOTICKS | WS_TABSTOP,
+                       RECT{420, 16, 470, 290}, ID_SLIDER_SEL);
+    SendMessageA(meter, TBM_SETRANGE, TRUE, MAKELONG(0, 100));
+    SendMessageA(meter, TBM_SETTICFREQ, 10, 0);
+    SendMessageA(meter, TBM_SETSEL, TRUE, MAKELONG(30, 80));
+    SendMessageA(meter, TBM_SETPOS, TRUE, 55);
+    for (HWND slider : {horizontal, fader, meter}) {
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = page;
+        tool.uId = reinterpret_cast<UINT_PTR>(slider);
+        tool.lpszText = const_cast<char*>("");
+        SendMessageA(m_hTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+        UpdateSliderTip(slider);
+    }
+    SetStatus(PAGE_SLIDERS, "Drag a thumb, click beside it, or use the arrow keys.");
+}
+
+void CControlsDemo::UpdateSliderTip(HWND slider)
+{
+    char text[64];
+    const LRESULT position = SendMessageA(slider, TBM_GETPOS, 0, 0);
+    if (GetDlgCtrlID(slider) == ID_SLIDER_V)
+        std::snprintf(text, sizeof(text), "%2.1f dB", -static_cast<double>(position) * 0.2);
+    else
+        std::snprintf(text, sizeof(text), "Position %ld", static_cast<long>(position));
+    // Compared first, as a page that refreshes its tips on a timer does.
+    char shown[64] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = GetParent(slider);
+    tool.uId = reinterpret_cast<UINT_PTR>(slider);
+    tool.lpszText = shown;
+    SendMessageA(m_hTip, TTM_GETTEXT, sizeof(shown), reinterpret_cast<LPARAM>(&tool));
+    if (std::string(shown) == text)
+        return;
+    tool.lpszText = text;
+    SendMessageA(m_hTip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CControlsDemo::BuildProgress()
+{
+    HWND page = MakePage("Progress");
+    HWND blocks = Child(page, PROGRESS_CLASS, 0, RECT{20, 30, 320, 52}, ID_PROGRESS_BLOCKS);
+    SendMessageA(blocks, PBM_SETSTEP, 2, 0);
+    HWND smooth = Child(page, PROGRESS_CLASS, PBS_SMOOTH, RECT{20, 80, 320, 96}, ID_PROGRESS_SMOOTH);
+    SendMessageA(smooth, PBM_SETPOS, 50, 0);
+    HWND vertical = Child(page, PROGRESS_CLASS, PBS_VERTICAL | PBS_SMOOTH, RECT{360, 30, 380, 280}, ID_PROGRESS_VERTICAL);
+    SendMessageA(vertical, PBM_SETPOS, 50, 0);
+    Child(page, LABEL_CLASS, WS_BORDER, RECT{20, 130, 100, 152}, ID_SPIN_BUDDY, "50");
+    HWND spin = Child(page, UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_TABSTOP,
+                      RECT{0, 0, 16, 22}, ID_SPIN);
+    SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+    SendMessageA(spin, UDM_SETPOS32, 0, 50);
+    SetStatus(PAGE_PROGRESS, "The arrows set the smooth and the vertical bar.");
+}
+
+void CControlsDemo::BuildList()
+{
+    HWND page = MakePage("List");
+    HWND list = Child(page, WC_LISTVIEW, LVS_LIST | LVS_SORTASCENDING | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
+                      RECT{20, 20, 500, 250}, ID_LIST);
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hIcons));
+    const char* names[] = {"CD 1/2 In", "Line In", "Phono/Mic In", "Digital In", "Wave Play", "Front", "Rear",
+                           "Center", "LFE", "Master", "Monitor", "S/PDIF Out", "Record", "Aux", "Synth", "Video"};
+    int n = 0;
+    for (const char* name : names) {
+        for (int copy = 1; copy <= 3; ++copy) {
+            char text[48];
+            std::snprintf(text, sizeof(text), "%s %d", name, copy);
+            LVITEMA item{};
+            item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+            item.iItem = n;
+            item.pszText = text;
+            item.iImage = n % 4;
+            item.lParam = n++;
+            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    SetStatus(PAGE_LIST, "Click, Ctrl+click, Shift+click; arrows, Home, End, typing.");
+}
+
+void CControlsDemo::BuildImages()
+{
+    HWND page = MakePage("Images");
+    Child(page, FIELD_CLASS, WS_BORDER, RECT{20, 20, 320, 270}, ID_FIELD);
+    SetStatus(PAGE_IMAGES, "Drag the blue badge inside the field.");
+}
+
+void CControlsDemo::BuildTabs()
+{
+    HWND page = MakePage("Tabs");
+    const char* names[] = {"Mixer", "Surround", "Settings", "About", "Inputs", "Outputs", "Clock", "Monitor"};
+    struct {
+        int id;
+        DWORD style;
+        RECT rect;
+    } const rows[] = {
+        {ID_TABS_ROW, 0, RECT{20, 16, 260, 90}},
+        {ID_TABS_ROWS, TCS_MULTILINE, RECT{280, 16, 500, 150}},
+        {ID_TABS_BUTTONS, TCS_BUTTONS, RECT{20, 170, 500, 230}},
+    };
+    for (const auto& row : rows) {
+        HWND tabs = Child(page, WC_TABCONTROL, row.style | WS_TABSTOP, row.rect, row.id);
+        for (int i = 0; i < (row.id == ID_TABS_BUTTONS ? 4 : 8); ++i) {
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(names[i]);
+            SendMessageA(tabs, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    SetStatus(PAGE_TABS, "One row scrolls with its arrows; \"About\" refuses to be left.");
+}
+
+void CControlsDemo::ShowPage(int page)
+{
+    for (int i = 0; i < PAGE_COUNT; ++i)
+        ShowWindow(m_ahPages[i], i == page ? SW_SHOW : SW_HIDE);
+    SendMessageA(m_hTip, TTM_POP, 0, 0);
+}
+
+void CControlsDemo::SetStatus(EPage page, const std::string& text)
+{
+    m_astrStatus[page] = text;
+    InvalidateRect(m_ahPages[page], nullptr, TRUE);
+}
+
+bool CControlsDemo::PreTranslate(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+        SendMessageA(m_hTabs, WM_KEYDOWN, VK_TAB, message.lParam);
+        return true;
+    }
+    return false;
+}
+
+void CControlsDemo::OnPageScroll(EPage page, HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    char text[128];
+    if (page == PAGE_SLIDERS) {
+        UpdateSliderTip(control);
+        std::snprintf(text, sizeof(text), "Horizontal %ld, fader %ld, meter %ld",
+                      static_cast<long>(SendMessageA(Control(ID_SLIDER_H), TBM_GETPOS, 0, 0)),
+                      static_cast<long>(SendMessageA(Control(ID_SLIDER_V), TBM_GETPOS, 0, 0)),
+                      static_cast<long>(SendMessageA(Control(ID_SLIDER_SEL), TBM_GETPOS, 0, 0)));
+        SetStatus(page, text);
+    } else if (page == PAGE_PROGRESS && id == ID_SPIN) {
+        const LRESULT position = SendMessageA(control, UDM_GETPOS32, 0, 0);
+        SendMessageA(Control(ID_PROGRESS_SMOOTH), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        SendMessageA(Control(ID_PROGRESS_VERTICAL), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        std::snprintf(text, sizeof(text), "Up-down at %ld", static_cast<long>(position));
+        SetStatus(page, text);
+    }
+}
+
+LRESULT CControlsDemo::OnPageNotify(EPage page, const NMHDR& header)
+{
+    if (page == PAGE_LIST && header.code == LVN_ITEMCHANGED) {
+        HWND list = header.hwndFrom;
+        char text[128];
+        const LRESULT focus = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+        char name[64] = {};
+        if (focus >= 0) {
+            LVITEMA item{};
+            item.pszText = name;
+            item.cchTextMax = sizeof(name);
+            SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(focus), reinterpret_cast<LPARAM>(&item));
+        }
+        std::snprintf(text, sizeof(text), "%ld selected, focus on \"%s\"",
+                      static_cast<long>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)), name);
+        SetStatus(page, text);
+    }
+    if (page == PAGE_TABS && header.code == TCN_SELCHANGING) {
+        // The "About" tab keeps the selection: a page that refuses to be left.
+        TCITEMA item{};
+        char name[32] = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = name;
+        item.cchTextMax = sizeof(name);
+        SendMessageA(header.hwndFrom, TCM_GETITEM, SendMessageA(header.hwndFrom, TCM_GETCURSEL, 0, 0),
+                     reinterpret_cast<LPARAM>(&item));
+        const bool refuse = std::string(name) == "About";
+        SetStatus(page, refuse ? "\"About\" refused the change." : "Tab changed.");
+        return refuse ? 1 : 0;
+    }
+    return 0;
+}
+
+// --- The image field ---
+
+void CControlsDemo::FieldButtonDown(POINT client)
+{
+    const int half = BADGE_SIZE / 2;
+    if (client.x < m_ptBadge.x - half || client.x >= m_ptBadge.x + half || client.y < m_ptBadge.y - half
+        || client.y >= m_ptBadge.y + half)
+        return;
+    HWND field = Control(ID_FIELD);
+    SetCapture(field);
+    m_bDragging = true;
+    // The badge leaves its place and travels as the drag image.
+    InvalidateRect(field, nullptr, TRUE);
+    UpdateWindow(field);
+    ImageList_BeginDrag(m_hBadges, 0, half, half);
+    RECT window{};
+    GetWindowRect(field, &window);
+    POINT screen = client;
+    ClientToScreen(field, &screen);
+    ImageList_DragEnter(field, screen.x - window.left, screen.y - window.top);
+    SetStatus(PAGE_IMAGES, "Dragging: the field is locked until the drop.");
+}
+
+void CControlsDemo::FieldMouseMove(POINT client)
+{
+    if (!m_bDragging)
+        return;
+    HWND field = Control(ID_FIELD);
+    RECT inside{};
+    GetClientRect(field, &inside);
+    client.x = std::clamp<LONG>(client.x, 0, inside.right - 1);
+    client.y = std::clamp<LONG>(client.y, 0, inside.bottom - 1);
+    RECT window{};
+    GetWindowRect(field, &window);
+    POINT screen = client;
+    ClientToScreen(field, &screen);
+    ImageList_DragMove(screen.x - window.left, screen.y - window.top);
+}
+
+void CControlsDemo::FieldButtonUp(POINT client)
+{
+    if (!m_bDragging)
+        return;
+    HWND field = Control(ID_FIELD);
+    ImageList_DragLeave(field);
+    ImageList_EndDrag();
+    m_bDragging = false;
+    ReleaseCapture();
+    RECT inside{};
+    GetClientRect(field, &inside);
+    m_ptBadge = POINT{std::clamp<LONG>(client.x, 0, inside.right - 1), std::clamp<LONG>(client.y, 0, inside.bottom - 1)};
+    InvalidateRect(field, nullptr, TRUE);
+    char text[64];
+    std::snprintf(text, sizeof(text), "Dropped at %ld, %ld.", static_cast<long>(m_ptBadge.x), static_cast<long>(m_ptBadge.y));
+    SetStatus(PAGE_IMAGES, text);
+}
+
+void CControlsDemo::PaintField(HDC dc)
+{
+    const int half = BADGE_SIZE / 2;
+    // The four drawing modes along the bottom, over a striped background.
+    RECT stripes{10, 200, 290, 240};
+    HBRUSH shade = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    for (int x = stripes.left; x < stripes.right; x += 8) {
+        RECT stripe{x, stripes.top, x + 4, stripes.bottom};
+        FillRect(dc, &stripe, shade);
+    }
+    DeleteObject(shade);
+    struct {
+        UINT style;
+        COLORREF background;
+    } const modes[] = {{ILD_NORMAL, CLR_NONE}, {ILD_NORMAL, RGB(255, 255, 255)}, {ILD_TRANSPARENT, RGB(255, 255, 255)},
+                       {ILD_BLEND50, CLR_NONE}};
+    for (int i = 0; i < 4; ++i) {
+        ImageList_SetBkColor(m_hBadges, modes[i].background);
+        ImageList_Draw(m_hBadges, 1, dc, 30 + i * 64, 208, modes[i].style);
+    }
+    ImageList_SetBkColor(m_hBadges, CLR_NONE);
+    if (!m_bDragging)
+        ImageList_Draw(m_hBadges, 0, dc, m_ptBadge.x - half, m_ptBadge.y - half, ILD_NORMAL);
+}
+
+// --- Window procedures ---
+
+LRESULT CALLBACK CControlsDemo::MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CControlsDemo* demo = reinterpret_cast<CControlsDemo*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (demo && header->hwndFrom == demo->m_hTabs && header->code == TCN_SELCHANGE)
+            demo->ShowPage(static_cast<int>(SendMessageA(demo->m_hTabs, TCM_GETCURSEL, 0, 0)));
+        return 0;
+    }
+    case WM_TIMER:
+        if (demo && wParam == PROGRESS_TIMER)
+            SendMessageA(demo->Control(ID_PROGRESS_BLOCKS), PBM_STEPIT, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (demo)
+            demo->m_hWnd = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CControlsDemo::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CControlsDemo* demo = DemoOf(window);
+    int page = -1;
+    if (demo) {
+        for (int i = 0; i < PAGE_COUNT; ++i) {
+            if (demo->m_ahPages[i] == window)
+                page = i;
+        }
+    }
+    switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (page >= 0 && lParam)
+            demo->OnPageScroll(static_cast<EPage>(page), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_NOTIFY:
+        return page >= 0 ? demo->OnPageNotify(static_cast<EPage>(page), *reinterpret_cast<const NMHDR*>(lParam)) : 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        if (page >= 0) {
+            RECT client{};
+            GetClientRect(window, &client);
+            RECT status{16, client.bottom - 26, client.right - 8, client.bottom - 6};
+            SetBkMode(dc, TRANSPARENT);
+            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            DrawTextA(dc, demo->m_astrStatus[page].c_str(), -1, &status, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            SelectObject(dc, old);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CControlsDemo::FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CControlsDemo* demo = DemoOf(window);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (demo)
+            demo->FieldButtonDown(point);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (demo)
+            demo->FieldMouseMove(point);
+        return 0;
+    case WM_LBUTTONUP:
+        if (demo)
+            demo->FieldButtonUp(point);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        if (demo)
+            demo->PaintField(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CControlsDemo::LabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        char text[64] = {};
+        GetWindowTextA(window, text, sizeof(text));
+        client.left += 4;
+        SetBkMode(dc, TRANSPARENT);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextA(dc, text, -1, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_SETTEXT) {
+        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,74 @@
+// The controls demo: one window with a tab per common control. Each page is
+// a child window of the demo (shown when its tab is chosen) holding the
+// controls and a few labels that tell what they report.
+#pragma once
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class CControlsDemo {
+public:
+    enum EId {
+        ID_TABS = 100,
+        ID_SLIDER_H = 200, ID_SLIDER_V, ID_SLIDER_SEL,
+        ID_PROGRESS_BLOCKS = 300, ID_PROGRESS_SMOOTH, ID_PROGRESS_VERTICAL, ID_SPIN, ID_SPIN_BUDDY,
+        ID_LIST = 400,
+        ID_FIELD = 500,
+        ID_TABS_ROW = 600, ID_TABS_ROWS, ID_TABS_BUTTONS,
+    };
+    enum EPage { PAGE_SLIDERS, PAGE_PROGRESS, PAGE_LIST, PAGE_IMAGES, PAGE_TABS, PAGE_COUNT };
+
+    CControlsDemo() = default;
+    ~CControlsDemo();
+    CControlsDemo(const CControlsDemo&) = delete;
+    CControlsDemo& operator=(const CControlsDemo&) = delete;
+
+    HWND Create();
+    HWND Window() const { return m_hWnd; }
+    HWND Page(EPage page) const { return m_ahPages[page]; }
+    HWND Control(int id) const;
+    // What a message loop does for the demo before dispatching: Ctrl+Tab
+    // anywhere changes the page, and mouse messages reach the tool tip.
+    bool PreTranslate(MSG& message);
+    // The badge's place in the image field (client coordinates).
+    POINT BadgePosition() const { return m_ptBadge; }
+    std::string Status(EPage page) const { return m_astrStatus[page]; }
+
+private:
+    static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK LabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND MakePage(const char* title);
+    HWND Child(HWND parent, const char* className, DWORD style, RECT rect, int id, const char* text = "");
+    void BuildSliders();
+    void BuildProgress();
+    void BuildList();
+    void BuildImages();
+    void BuildTabs();
+    void ShowPage(int page);
+    void OnPageScroll(EPage page, HWND control);
+    LRESULT OnPageNotify(EPage page, const NMHDR& header);
+    void SetStatus(EPage page, const std::string& text);
+    void UpdateSliderTip(HWND slider);
+
+    // The image field: the badge can be dragged with an image-list drag.
+    void FieldButtonDown(POINT client);
+    void FieldMouseMove(POINT client);
+    void FieldButtonUp(POINT client);
+    void PaintField(HDC dc);
+
+    HWND m_hWnd = nullptr;
+    HWND m_hTabs = nullptr;
+    HWND m_hTip = nullptr;
+    HWND m_ahPages[PAGE_COUNT] = {};
+    std::string m_astrStatus[PAGE_COUNT];
+    HIMAGELIST m_hBadges = nullptr;
+    HIMAGELIST m_hIcons = nullptr;
+    POINT m_ptBadge{60, 60};
+    bool m_bDragging = false;
+};
