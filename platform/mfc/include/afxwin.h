@@ -15,3 +15,9 @@
 #include <mfc/CWnd.h>
 #include <mfc/CWinThread.h>
 #include <mfc/CWinApp.h>
+#include <mfc/CButton.h>
+#include <mfc/CComboBox.h>
+#include <mfc/CEdit.h>
+#include <mfc/CListBox.h>
+#include <mfc/CScrollBar.h>
+#include <mfc/CStatic.h>

@@ -44,7 +44,14 @@ AFX_THREAD_STATE::AFX_THREAD_STATE()
               pMenu->m_hMenu = hMenu;
               return pMenu;
           },
-          [](CMenu* pMenu) { pMenu->m_hMenu = NULL; })
+          [](CMenu* pMenu) { pMenu->m_hMenu = NULL; }),
+      m_mapImageLists(
+          [](HIMAGELIST hImageList) {
+              CImageList* pList = new CImageList;
+              pList->m_hImageList = hImageList;
+              return pList;
+          },
+          [](CImageList* pList) { pList->m_hImageList = NULL; })
 {
 }
 
@@ -86,4 +93,5 @@ void AfxDeleteTempMaps()
     state.m_mapDCs.DeleteTemporaries();
     state.m_mapGdiObjects.DeleteTemporaries();
     state.m_mapMenus.DeleteTemporaries();
+    state.m_mapImageLists.DeleteTemporaries();
 }

@@ -4,9 +4,8 @@
 
 #include "CHandleMap.h"
 
+#include <afxcmn.h>
 #include <afxwin.h>
-
-class CImageList;
 
 struct AFX_THREAD_STATE {
     AFX_THREAD_STATE();
@@ -15,6 +14,7 @@ struct AFX_THREAD_STATE {
     CHandleMap<HDC, CDC> m_mapDCs;
     CHandleMap<HGDIOBJ, CGdiObject> m_mapGdiObjects;
     CHandleMap<HMENU, CMenu> m_mapMenus;
+    CHandleMap<HIMAGELIST, CImageList> m_mapImageLists;
 
     // Dispatching holds the temporary maps (see CHandleMap.h).
     int m_nTempMapLock = 0;

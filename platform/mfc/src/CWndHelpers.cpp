@@ -1,14 +1,8 @@
 // CWnd: the thin helpers over the platform's window functions, and the
 // default message handlers (each the window's default processing).
-#include <afxwin.h>
+#include "StandardControlMessages.h"
 
-// The button messages, until the standard controls' header declares them.
-#ifndef BM_GETCHECK
-#define BM_GETCHECK 0x00F0
-#define BM_SETCHECK 0x00F1
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#endif
+#include <afxwin.h>
 
 // --- Tree ---
 

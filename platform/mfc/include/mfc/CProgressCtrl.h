@@ -1,0 +1,25 @@
+// CProgressCtrl: the framework's wrapper of a progress bar.
+#pragma once
+
+#include <mfc/CWnd.h>
+
+#include <commctrl.h>
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    CProgressCtrl() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    void SetRange(short nLower, short nUpper);
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& nLower, int& nUpper) const;
+    int GetPos() const;
+    // The previous position.
+    int SetPos(int nPos);
+    int OffsetPos(int nPos);
+    int SetStep(int nStep);
+    int StepIt();
+    COLORREF SetBarColor(COLORREF clrBar);
+    COLORREF SetBkColor(COLORREF clrNew);
+};
