@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include <mfc/CImageList.h>
+#include <mfc/CListCtrl.h>
 #include <mfc/CProgressCtrl.h>
 #include <mfc/CSliderCtrl.h>
 #include <mfc/CTabCtrl.h>
+#include <mfc/CToolTipCtrl.h>

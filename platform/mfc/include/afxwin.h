@@ -13,6 +13,7 @@
 #include <mfc/CDC.h>
 #include <mfc/CMenu.h>
 #include <mfc/CWnd.h>
+#include <mfc/CDataExchange.h>
 #include <mfc/CWinThread.h>
 #include <mfc/CWinApp.h>
 #include <mfc/CButton.h>

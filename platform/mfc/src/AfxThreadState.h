@@ -23,6 +23,8 @@ struct AFX_THREAD_STATE {
     MSG m_msgCur{};
     // The object CreateEx is making a window for, until its first message.
     CWnd* m_pWndInit = nullptr;
+    // The window whose UpdateData runs: its control notifications are not routed.
+    HWND m_hLockoutNotifyWindow = NULL;
 };
 
 AFX_THREAD_STATE& AfxGetThreadState();

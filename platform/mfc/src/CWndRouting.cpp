@@ -127,6 +127,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return FALSE;
         nCode = CN_COMMAND;
     } else {
+        // Notifications caused by UpdateData are not the user's.
+        if (AfxGetThreadState().m_hLockoutNotifyWindow == m_hWnd)
+            return TRUE;
         if (ReflectMessage(hWndCtrl, WM_COMMAND, wParam, lParam, NULL))
             return TRUE;
         if (nID == 0)

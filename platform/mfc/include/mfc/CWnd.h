@@ -24,6 +24,7 @@
 #include <afxstr.h>
 
 class CDC;
+class CDataExchange;
 class CFont;
 class CMenu;
 class CRgn;
@@ -121,6 +122,13 @@ public:
     // The current message offered to the permanent object of hWndChild.
     static BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = NULL);
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = NULL);
+
+    // --- Data exchange with dialog items ---
+    // Runs DoDataExchange: bSaveAndValidate TRUE reads the items into the
+    // members, FALSE writes the members to the items (and binds controls).
+    // FALSE when an exchange failed.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
 
     // --- Modal loops (dialogs and sheets) ---
     virtual int RunModalLoop(DWORD dwFlags = 0);
