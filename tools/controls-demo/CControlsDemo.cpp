@@ -1,5 +1,7 @@
 #include "CControlsDemo.h"
 
+#include <richedit.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -76,6 +78,8 @@ CControlsDemo::~CControlsDemo()
         ImageList_Destroy(m_hBadges);
     if (m_hIcons)
         ImageList_Destroy(m_hIcons);
+    if (m_hRichEdit)
+        FreeLibrary(m_hRichEdit);
 }
 
 HWND CControlsDemo::Create()
@@ -119,6 +123,7 @@ HWND CControlsDemo::Create()
     BuildList();
     BuildImages();
     BuildTabs();
+    BuildText();
     ShowPage(0);
     SetTimer(m_hWnd, PROGRESS_TIMER, 100, nullptr);
     ShowWindow(m_hWnd, SW_SHOW);
@@ -273,7 +278,7 @@ void CControlsDemo::BuildTabs()
         DWORD style;
         RECT rect;
     } const rows[] = {
-        {ID_TABS_ROW, 0, RECT{20, 16, 260, 90}},
+        {ID_TABS_ROW, 0, RECT{20, 16, 230, 90}},
         {ID_TABS_ROWS, TCS_MULTILINE, RECT{280, 16, 500, 150}},
         {ID_TABS_BUTTONS, TCS_BUTTONS, RECT{20, 170, 500, 230}},
     };
@@ -287,6 +292,56 @@ void CControlsDemo::BuildTabs()
         }
     }
     SetStatus(PAGE_TABS, "One row scrolls with its arrows; \"About\" refuses to be left.");
+}
+
+void CControlsDemo::BuildText()
+{
+    HWND page = MakePage("Rich text");
+    m_hRichEdit = LoadLibraryA("riched32.dll");
+    HWND report = Child(page, RICHEDIT_CLASS10A, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_TABSTOP,
+                        RECT{20, 16, 500, 270}, ID_REPORT);
+    if (!report) {
+        SetStatus(PAGE_TEXT, "The rich edit module is missing.");
+        return;
+    }
+    const char* text = "\nVantor Control Panel\n\nProgram\t1.0.0.1\tvantor\nAPI\t1.0.0.1\tlibVantorApi.so\n"
+                       "Driver\t2.3.0.0\tsimulated card\n\n\nSystem Information\nWindows\tNT 5.1\n"
+                       "DirectX\t8.1\nPlayback\tVantor Wave\nRecording\tVantor Wave\n";
+    SendMessageA(report, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(report, EM_SETBKGNDCOLOR, 0, RGB(55, 68, 89));
+    CHARFORMATA colour{};
+    colour.cbSize = sizeof(colour);
+    colour.dwMask = CFM_COLOR;
+    colour.crTextColor = RGB(250, 182, 107);
+    SendMessageA(report, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&colour));
+    CHARRANGE all{0, -1};
+    SendMessageA(report, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    PARAFORMAT paragraph{};
+    paragraph.cbSize = sizeof(paragraph);
+    paragraph.dwMask = PFM_STARTINDENT | PFM_TABSTOPS;
+    paragraph.dxStartIndent = 500;
+    paragraph.cTabCount = 2;
+    paragraph.rgxTabs[0] = 2100;
+    paragraph.rgxTabs[1] = 4500;
+    SendMessageA(report, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+    CHARFORMATA bold{};
+    bold.cbSize = sizeof(bold);
+    bold.dwMask = CFM_BOLD;
+    bold.dwEffects = CFE_BOLD;
+    PARAFORMAT centre{};
+    centre.cbSize = sizeof(centre);
+    centre.dwMask = PFM_ALIGNMENT;
+    centre.wAlignment = PFA_CENTER;
+    for (const auto& [first, last] : {std::pair{1, 3}, std::pair{8, 9}}) {
+        CHARRANGE range{static_cast<LONG>(SendMessageA(report, EM_LINEINDEX, first, 0)),
+                        static_cast<LONG>(SendMessageA(report, EM_LINEINDEX, last, 0))};
+        SendMessageA(report, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        SendMessageA(report, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&bold));
+        SendMessageA(report, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&centre));
+    }
+    CHARRANGE start{0, 0};
+    SendMessageA(report, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    SetStatus(PAGE_TEXT, "Select with the mouse or Shift+arrows; Ctrl+C copies.");
 }
 
 void CControlsDemo::ShowPage(int page)

@@ -18,8 +18,9 @@ public:
         ID_LIST = 400,
         ID_FIELD = 500,
         ID_TABS_ROW = 600, ID_TABS_ROWS, ID_TABS_BUTTONS,
+        ID_REPORT = 700,
     };
-    enum EPage { PAGE_SLIDERS, PAGE_PROGRESS, PAGE_LIST, PAGE_IMAGES, PAGE_TABS, PAGE_COUNT };
+    enum EPage { PAGE_SLIDERS, PAGE_PROGRESS, PAGE_LIST, PAGE_IMAGES, PAGE_TABS, PAGE_TEXT, PAGE_COUNT };
 
     CControlsDemo() = default;
     ~CControlsDemo();
@@ -50,6 +51,7 @@ private:
     void BuildList();
     void BuildImages();
     void BuildTabs();
+    void BuildText();
     void ShowPage(int page);
     void OnPageScroll(EPage page, HWND control);
     LRESULT OnPageNotify(EPage page, const NMHDR& header);
@@ -69,6 +71,7 @@ private:
     std::string m_astrStatus[PAGE_COUNT];
     HIMAGELIST m_hBadges = nullptr;
     HIMAGELIST m_hIcons = nullptr;
+    HMODULE m_hRichEdit = nullptr;
     POINT m_ptBadge{60, 60};
     bool m_bDragging = false;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <richedit.h>
 #include <string>
 
 namespace {
@@ -143,6 +144,33 @@ int RunScript(const std::string& folder)
     ok &= Check(SendMessageA(stacked, TCM_GETCURSEL, 0, 0) == 3, "\"About\" was left");
     ok &= Shot(folder, "6-tabs");
 
+    // Rich text: select a line of the report with the mouse, copy it.
+    platform::ui::Click(TabCentre(tabs, CControlsDemo::PAGE_TEXT));
+    HWND report = demo.Control(CControlsDemo::ID_REPORT);
+    ok &= Check(report != nullptr, "no rich edit");
+    if (report) {
+        auto where = [&](int line) {
+            POINT at{};
+            SendMessageA(report, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), SendMessageA(report, EM_LINEINDEX, line, 0));
+            return platform::ui::ClientToScreenPoint(report, POINT{at.x, at.y + 5});
+        };
+        platform::ui::MoveMouse(where(3));
+        platform::ui::Drag(where(3), where(5));
+        platform::ui::KeyDown(VK_CONTROL);
+        platform::ui::PressKey('C');
+        platform::ui::KeyUp(VK_CONTROL);
+        std::string copied;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE block = GetClipboardData(CF_TEXT)) {
+                copied = static_cast<const char*>(GlobalLock(block));
+                GlobalUnlock(block);
+            }
+            CloseClipboard();
+        }
+        ok &= Check(copied.rfind("Program\t1.0.0.1", 0) == 0, "the selection was not copied");
+    }
+    ok &= Shot(folder, "7-rich-text");
+
     // Ctrl+Tab goes round the pages to the first one again.
     SetFocus(tabs);
     platform::ui::KeyDown(VK_CONTROL);
@@ -150,7 +178,7 @@ int RunScript(const std::string& folder)
     platform::ui::KeyUp(VK_CONTROL);
     ok &= Check(SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == CControlsDemo::PAGE_SLIDERS, "Ctrl+Tab did not wrap");
     ok &= Check(IsWindowVisible(demo.Page(CControlsDemo::PAGE_SLIDERS)) != FALSE, "the first page is not shown");
-    ok &= Shot(folder, "7-back-to-sliders");
+    ok &= Shot(folder, "8-back-to-sliders");
     return ok ? 0 : 1;
 }
 
