@@ -3,6 +3,8 @@
 #include <IRiaaQuality.h>
 #include <dshow.h>
 #include <platform/CWavFileReader.h>
+#include <platform/com.h>
+#include <platform/path.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -47,6 +49,18 @@ std::u16string Wide(const std::string& text)
     return result;
 }
 
+// Whether HKEY_CLASSES_ROOT already names this very file as the filter's
+// server. Reading commits nothing, so a run that finds the filter in place
+// leaves the registry as it was.
+bool IsRegisteredAs(const std::string& modulePath)
+{
+    std::string registered;
+    // The module registers the file name it was loaded from, in host form.
+    return SUCCEEDED(platform::com::ReadInprocServerPath(CLSID_RiaaFilter, &registered)) &&
+           platform::path::ToHost(registered) == platform::path::ToHost(modulePath);
+}
+
+// Loads QX_RIAA.ax and registers it, unless this file is registered already.
 bool RegisterFilterModule(std::string* error)
 {
     HMODULE module = LoadLibraryA("QX_RIAA.ax");
@@ -54,6 +68,10 @@ bool RegisterFilterModule(std::string* error)
         *error = "QX_RIAA.ax was not found beside riaa-eq or in the system folder";
         return false;
     }
+    char modulePath[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(module, modulePath, MAX_PATH);
+    if (length > 0 && length < MAX_PATH && IsRegisteredAs(modulePath))
+        return true;
     typedef HRESULT(STDMETHODCALLTYPE * PFN_REGISTER)();
     auto registerServer = reinterpret_cast<PFN_REGISTER>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
     if (!registerServer) {

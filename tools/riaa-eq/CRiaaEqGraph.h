@@ -10,8 +10,9 @@ public:
     // names what is wrong in the user's terms.
     [[nodiscard]] static bool CheckInput(const std::string& path, std::string* error);
 
-    // Registers QX_RIAA.ax (found beside the program first), builds the
-    // graph and runs it to the end of the input. COM must be initialised.
+    // Registers QX_RIAA.ax (found beside the program first) unless that
+    // file is registered already, builds the graph and runs it to the end
+    // of the input. COM must be initialised.
     [[nodiscard]] static bool Equalise(const std::string& input, const std::string& output, bool bHighQuality,
                                        std::string* error);
 };

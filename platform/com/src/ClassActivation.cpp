@@ -56,28 +56,10 @@ private:
     platform::com::PFN_CREATE_BUILTIN m_pfnCreate;
 };
 
-// The server file registered for a class, or an HRESULT saying why not.
-HRESULT ReadInprocServerPath(REFCLSID clsid, std::string* path)
-{
-    const std::string keyName = "CLSID\\" + platform::com::FormatGuid(clsid) + "\\InprocServer32";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return REGDB_E_CLASSNOTREG;
-    char buffer[MAX_PATH + 1] = {};
-    DWORD type = 0;
-    DWORD size = MAX_PATH;
-    const LONG status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || buffer[0] == '\0')
-        return REGDB_E_CLASSNOTREG;
-    *path = buffer;
-    return S_OK;
-}
-
 HRESULT GetInprocServerFactory(REFCLSID clsid, REFIID riid, void** ppv)
 {
     std::string path;
-    const HRESULT hr = ReadInprocServerPath(clsid, &path);
+    const HRESULT hr = platform::com::ReadInprocServerPath(clsid, &path);
     if (FAILED(hr))
         return hr;
     // The module stays loaded for the rest of the process, as it does on
@@ -95,6 +77,23 @@ HRESULT GetInprocServerFactory(REFCLSID clsid, REFIID riid, void** ppv)
 } // namespace
 
 namespace platform::com {
+
+HRESULT ReadInprocServerPath(REFCLSID clsid, std::string* path)
+{
+    const std::string keyName = "CLSID\\" + FormatGuid(clsid) + "\\InprocServer32";
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return REGDB_E_CLASSNOTREG;
+    char buffer[MAX_PATH + 1] = {};
+    DWORD type = 0;
+    DWORD size = MAX_PATH;
+    const LONG status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || buffer[0] == '\0')
+        return REGDB_E_CLASSNOTREG;
+    *path = buffer;
+    return S_OK;
+}
 
 void RegisterBuiltInClass(REFCLSID clsid, PFN_CREATE_BUILTIN create)
 {

@@ -67,6 +67,17 @@ bool WriteAll(int fd, const BYTE* data, size_t size, off_t offset)
     return true;
 }
 
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
 } // namespace
 
 // --- Input pin ---
@@ -93,7 +104,13 @@ HRESULT CWavWriterPin::Active()
 {
     WAVEFORMATEX format = WaveFormatOf(m_mt);
     format.cbSize = 0;
-    return m_pWriter->BeginFile(format);
+    const HRESULT hr = m_pWriter->BeginFile(format);
+    if (FAILED(hr))
+        return hr;
+    CWavFileWriter* writer = m_pWriter;
+    m_queue.Start([writer](const BYTE* data, size_t size) { return writer->AppendData(data, size); },
+                  [writer](HRESULT failure) { writer->NotifyEvent(EC_ERRORABORT, failure, 0); });
+    return S_OK;
 }
 
 HRESULT CWavWriterPin::Inactive()
@@ -102,7 +119,7 @@ HRESULT CWavWriterPin::Inactive()
     CAutoLock lock(&m_csReceive);
     // Stopping before the end of the stream keeps what arrived, as a whole
     // file; after a write error there is no whole file to keep.
-    if (m_bRunTimeError) {
+    if (FAILED(m_queue.Stop()) || m_bRunTimeError) {
         m_pWriter->AbandonFile();
         return S_OK;
     }
@@ -112,16 +129,17 @@ HRESULT CWavWriterPin::Inactive()
 STDMETHODIMP CWavWriterPin::Receive(IMediaSample* pSample)
 {
     CAutoLock lock(&m_csReceive);
-    HRESULT hr = CBaseInputPin::Receive(pSample);
+    const HRESULT hr = CBaseInputPin::Receive(pSample);
     if (hr != S_OK)
         return hr;
-    BYTE* data = nullptr;
-    pSample->GetPointer(&data);
-    hr = m_pWriter->AppendData(data, static_cast<size_t>(pSample->GetActualDataLength()));
-    if (FAILED(hr)) {
-        m_bRunTimeError = TRUE;
-        m_pWriter->NotifyEvent(EC_ERRORABORT, hr, 0);
-    }
+    return m_queue.Push(pSample);
+}
+
+STDMETHODIMP CWavWriterPin::BeginFlush()
+{
+    // What was received stays in the file, as when it was written at once.
+    const HRESULT hr = CBaseInputPin::BeginFlush();
+    (void)m_queue.Drain();
     return hr;
 }
 
@@ -131,6 +149,9 @@ STDMETHODIMP CWavWriterPin::EndOfStream()
     const HRESULT streaming = CheckStreaming();
     if (streaming != S_OK)
         return streaming;
+    const HRESULT written = m_queue.Drain();
+    if (FAILED(written))
+        return written; // reported by the queue when the write failed
     const HRESULT hr = m_pWriter->FinishFile();
     if (FAILED(hr)) {
         m_bRunTimeError = TRUE;
@@ -262,6 +283,8 @@ HRESULT CWavFileWriter::FinishFile()
         hr = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
     if (FAILED(hr))
         unlink(m_partialPath.c_str());
+    else
+        SyncFolderOf(m_hostPath); // the rename itself survives a crash only once its folder is on disk
     m_partialPath.clear();
     return hr;
 }

@@ -1,9 +1,12 @@
 // The built-in WAV file writer: one input pin "Input" that takes PCM and
-// writes it as a RIFF WAVE file. The file is written beside its final name
-// and renamed over it when the stream ends or the graph stops, so the name
-// only ever holds a whole file. It is a renderer: the end of its stream
-// completes the graph (EC_COMPLETE).
+// writes it as a RIFF WAVE file, on a thread of its own so that upstream
+// work goes on while the file is written. The file is written beside its
+// final name, made durable and renamed over it when the stream ends or the
+// graph stops, so the name only ever holds a whole file. It is a renderer:
+// the end of its stream completes the graph (EC_COMPLETE).
 #pragma once
+
+#include "CWriterQueue.h"
 
 #include <streams.h>
 
@@ -20,10 +23,12 @@ public:
     HRESULT Inactive() override;
     STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
+    STDMETHODIMP BeginFlush() override;
 
 private:
     CWavFileWriter* m_pWriter;
     CCritSec m_csReceive;
+    CWriterQueue m_queue;
 };
 
 class CWavFileWriter : public CBaseFilter, public IFileSinkFilter, public IAMFilterMiscFlags {

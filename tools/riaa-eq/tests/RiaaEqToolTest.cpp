@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +143,64 @@ TEST(RiaaEqTool, SaysWhatItCannotTake)
         EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
     }
     EXPECT_FALSE(std::ifstream(folder + "/out.wav").good()) << "nothing is written for a refused input";
+}
+
+// Size and modification time of the registry's files, which a run that
+// commits nothing leaves as they were.
+std::vector<std::pair<off_t, long>> RegistryFileStamps()
+{
+    const std::string database = std::getenv("VANTOR_REGISTRY");
+    std::vector<std::pair<off_t, long>> stamps;
+    for (const std::string& path : {database, database + "-wal"}) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0)
+            stamps.emplace_back(info.st_size, info.st_mtim.tv_sec * 1000000000L + info.st_mtim.tv_nsec);
+        else
+            stamps.emplace_back(-1, 0);
+    }
+    return stamps;
+}
+
+TEST(RiaaEqTool, RegistersTheFilterOnlyWhenItIsNotRegisteredYet)
+{
+    const std::string folder = vantor_test::MakeScratchSubfolder("riaa-eq-registration");
+    WriteWave(folder + "/in.wav", 2, 48000, 16, Sine(1000, 48000, 4800, 3000));
+    const Outcome first = RunTool({folder + "/in.wav", folder + "/first.wav"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const auto before = RegistryFileStamps();
+    ASSERT_NE(before[0].first, -1) << "the first run registers the filter";
+    const Outcome second = RunTool({folder + "/in.wav", folder + "/second.wav"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(RegistryFileStamps(), before);
+    std::ifstream a(folder + "/first.wav", std::ios::binary), b(folder + "/second.wav", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
+TEST(RiaaEqTool, AFailedWriteLeavesNoOutputBehind)
+{
+    const std::string folder = vantor_test::MakeScratchSubfolder("riaa-eq-write-failure");
+    WriteWave(folder + "/in.wav", 2, 44100, 16, Sine(1000, 44100, 441000, 3000));
+    // Registered first, so that only the output meets the limit below.
+    ASSERT_EQ(RunTool({folder + "/in.wav", folder + "/whole.wav"}).exitCode, 0);
+
+    // Files of the child stop growing at 256 KB: the writer's thread sees
+    // its write fail part way through the 1.7 MB output.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 256 * 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Outcome outcome = RunTool({folder + "/in.wav", folder + "/out.wav"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("out.wav was not written"), std::string::npos) << outcome.errors;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "in.wav" || name == "whole.wav") << "left behind: " << name;
+    }
 }
 
 } // namespace

@@ -22,6 +22,11 @@ typedef HRESULT (*PFN_CREATE_BUILTIN)(IUnknown* pUnkOuter, REFIID riid, void** p
 // mapper, file filters...). The last registration of a class identifier wins.
 void RegisterBuiltInClass(REFCLSID clsid, PFN_CREATE_BUILTIN create);
 
+// The in-process server file that HKEY_CLASSES_ROOT names for a class
+// (CLSID\{...}\InprocServer32), as CoCreateInstance would load it;
+// REGDB_E_CLASSNOTREG when none is named. Reading commits nothing.
+[[nodiscard]] HRESULT ReadInprocServerPath(REFCLSID clsid, std::string* path);
+
 // True when the calling thread has COM initialised.
 bool IsInitializedOnThisThread();
 
