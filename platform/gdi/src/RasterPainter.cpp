@@ -20,6 +20,34 @@ bool IsEmpty(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom
 
 inline DWORD MonoBit(const BYTE* pRow, int x) { return (pRow[x >> 3] >> (7 - (x & 7))) & 1; }
 
+// Whether columns [x, x + count) are whole rows of a 32-bit bitmap with no
+// bytes between them.
+bool IsWholeRows(const CBitmapObject& bitmap, int x, int count)
+{
+    return x == 0 && count == bitmap.Width() && bitmap.WidthBytes() == count * static_cast<int>(sizeof(DWORD));
+}
+
+// A brush whose pattern is one value everywhere (solid, DC brush, null).
+bool IsConstantPattern(const CBrushObject& brush)
+{
+    return brush.Style() != BS_HATCHED && brush.Style() != BS_PATTERN;
+}
+
+// Pixels set to one value, four to a store where the compiler would not
+// vectorise a plain loop.
+void FillPixels(DWORD* pPixels, size_t nCount, DWORD value)
+{
+    typedef DWORD FOUR_PIXELS __attribute__((vector_size(16)));
+    const FOUR_PIXELS four = {value, value, value, value};
+    size_t i = 0;
+    for (; i + 8 <= nCount; i += 8) {
+        __builtin_memcpy(pPixels + i, &four, sizeof four);
+        __builtin_memcpy(pPixels + i + 4, &four, sizeof four);
+    }
+    for (; i < nCount; ++i)
+        pPixels[i] = value;
+}
+
 int Modulo(int value, int divisor)
 {
     const int result = value % divisor;
@@ -97,9 +125,31 @@ void CRasterPainter::Paint(const RECT& rcDest, BYTE index, const CBrushObject* p
     }
 }
 
+void CRasterPainter::PaintConstantPattern(const RECT& rcPiece, BYTE index, DWORD dwPattern)
+{
+    const int nCount = rcPiece.right - rcPiece.left;
+    const int nRows = rcPiece.bottom - rcPiece.top;
+    if (index == 0xF0 && IsWholeRows(m_dest, rcPiece.left, nCount)) {
+        FillPixels(m_dest.Row32(rcPiece.top), static_cast<size_t>(nRows) * static_cast<size_t>(nCount), dwPattern);
+        return;
+    }
+    for (int y = rcPiece.top; y < rcPiece.bottom; ++y) {
+        DWORD* pRow = m_dest.Row32(y) + rcPiece.left;
+        if (index == 0xF0)
+            FillPixels(pRow, static_cast<size_t>(nCount), dwPattern);
+        else
+            CRasterOp::ApplyRow(index, nullptr, dwPattern, nullptr, pRow, nCount);
+    }
+}
+
 void CRasterPainter::PaintPiece(const RECT& rcPiece, BYTE index, const CBrushObject* pBrush,
                                 const CBlitSource* pSource, COLORREF crSolid)
 {
+    if (!pSource && !m_bMonoDest && (!pBrush || IsConstantPattern(*pBrush))) {
+        // A solid colour on a colour bitmap: no rows to fetch or convert.
+        PaintConstantPattern(rcPiece, index, DestValue(crSolid));
+        return;
+    }
     const int nCount = rcPiece.right - rcPiece.left;
     m_vecPattern.resize(nCount);
     m_vecSource.resize(nCount);
@@ -109,6 +159,14 @@ void CRasterPainter::PaintPiece(const RECT& rcPiece, BYTE index, const CBrushObj
 
     const bool bDirectCopy = index == 0xCC && pSource && !pSource->pColumns && !m_bMonoDest &&
                              !pSource->pBitmap->IsMonochrome();
+    const int nRows = rcPiece.bottom - rcPiece.top;
+    if (bDirectCopy && IsWholeRows(m_dest, rcPiece.left, nCount) &&
+        IsWholeRows(*pSource->pBitmap, rcPiece.left + pSource->nOffsetX, nCount)) {
+        // Whole rows of equal pitch lie end to end: one move for the piece.
+        std::memmove(m_dest.Row(rcPiece.top), pSource->pBitmap->Row(rcPiece.top + pSource->nOffsetY),
+                     static_cast<size_t>(nRows) * static_cast<size_t>(m_dest.WidthBytes()));
+        return;
+    }
     for (int n = 0; n < rcPiece.bottom - rcPiece.top; ++n) {
         const int y = rcPiece.top + n;
         if (bDirectCopy) {

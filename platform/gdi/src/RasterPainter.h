@@ -58,6 +58,9 @@ public:
 private:
     void PaintPiece(const RECT& rcPiece, BYTE index, const CBrushObject* pBrush, const CBlitSource* pSource,
                     COLORREF crSolid);
+    // A piece of a colour destination under an operation without source
+    // whose pattern is one pixel value: rows are changed in place.
+    void PaintConstantPattern(const RECT& rcPiece, BYTE index, DWORD dwPattern);
     // Fills m_vecPattern (and m_vecMask for transparent hatches); returns
     // false when the pattern is one constant, stored in `constant`.
     bool FetchPattern(const CBrushObject* pBrush, int x, int y, int nCount, DWORD& constant);

@@ -82,7 +82,64 @@ void CollectEdges(const std::vector<RECT>& vecRects, std::vector<LONG>& vecEdges
     }
 }
 
+bool IsEmptyRect(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+
+bool ContainsRect(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+           inner.bottom <= outer.bottom;
+}
+
+RECT IntersectRects(const RECT& a, const RECT& b)
+{
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
 } // namespace
+
+// The answers that need no sweep, for an empty region or two single
+// rectangles (the usual clip and update areas); false when the sweep must
+// run. Each answer is already in banded form.
+bool CRegionData::CombineSimple(const CRegionData& a, const CRegionData& b, Operation operation, CRegionData& result)
+{
+    if (a.m_vecRects.empty() || b.m_vecRects.empty()) {
+        const bool bKeepA = operation != Operation::And && !a.m_vecRects.empty();
+        const bool bKeepB = (operation == Operation::Or || operation == Operation::Xor) && !b.m_vecRects.empty();
+        result.m_vecRects = bKeepA ? a.m_vecRects : bKeepB ? b.m_vecRects : std::vector<RECT>{};
+        return true;
+    }
+    if (a.m_vecRects.size() != 1 || b.m_vecRects.size() != 1)
+        return false;
+    const RECT& ra = a.m_vecRects.front();
+    const RECT& rb = b.m_vecRects.front();
+    const RECT overlap = IntersectRects(ra, rb);
+    switch (operation) {
+    case Operation::And:
+        result.m_vecRects.clear();
+        if (!IsEmptyRect(overlap))
+            result.m_vecRects.push_back(overlap);
+        return true;
+    case Operation::Or:
+        if (!ContainsRect(ra, rb) && !ContainsRect(rb, ra))
+            return false;
+        result.m_vecRects = {ContainsRect(ra, rb) ? ra : rb};
+        return true;
+    case Operation::Diff:
+        if (ContainsRect(rb, ra)) {
+            result.m_vecRects.clear();
+            return true;
+        }
+        if (IsEmptyRect(overlap)) {
+            result.m_vecRects = {ra};
+            return true;
+        }
+        return false;
+    case Operation::Xor:
+        return false;
+    }
+    return false;
+}
 
 CRegionData::CRegionData(const RECT& rect)
 {
@@ -94,6 +151,9 @@ CRegionData::CRegionData(const RECT& rect)
 
 CRegionData CRegionData::Combine(const CRegionData& a, const CRegionData& b, Operation operation)
 {
+    CRegionData simple;
+    if (CombineSimple(a, b, operation, simple))
+        return simple;
     std::vector<LONG> vecEdges;
     CollectEdges(a.m_vecRects, vecEdges);
     CollectEdges(b.m_vecRects, vecEdges);

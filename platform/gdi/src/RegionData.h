@@ -29,6 +29,8 @@ public:
     bool operator==(const CRegionData& other) const;
 
 private:
+    static bool CombineSimple(const CRegionData& a, const CRegionData& b, Operation operation, CRegionData& result);
+
     std::vector<RECT> m_vecRects;
 };
 

@@ -272,3 +272,81 @@ TEST(GdiRaster, FillRectTakesSystemColourIndicesThroughTheInstalledSource)
     platform::gdi::SetSystemColorSource(nullptr);
     EXPECT_EQ(canvas.At(1, 0), RGB(50, 1, 2));
 }
+
+namespace {
+// Every pixel of a canvas a different colour, so that a misplaced pixel shows.
+COLORREF Distinct(int x, int y) { return RGB(x * 9 + 3, y * 7 + 1, (x * 5 + y * 3) & 0xFF); }
+
+void PaintDistinct(CBitmapCanvas& canvas)
+{
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            SetPixel(canvas.DC(), x, y, Distinct(x, y));
+}
+
+// The result of an operation without source on one colour, bit by bit.
+COLORREF ApplyWithoutSource(BYTE index, COLORREF p, COLORREF d)
+{
+    COLORREF result = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+        const int table = ((p >> bit) & 1) << 2 | ((d >> bit) & 1);
+        result |= static_cast<COLORREF>((index >> table) & 1) << bit;
+    }
+    return result;
+}
+} // namespace
+
+TEST(GdiRaster, SolidPatternsAndWholeRowCopiesKeepToTheClip)
+{
+    // Clips that leave whole rows (a band missing), and one that cuts every
+    // row (a hole), over rectangles that span the bitmap or part of it.
+    const RECT clipBands[][2] = {{{0, 0, 12, 3}, {0, 5, 12, 9}}, {{0, 0, 4, 9}, {7, 0, 12, 9}}};
+    const RECT areas[] = {{0, 0, 12, 9}, {0, 2, 12, 7}, {3, 1, 10, 8}};
+    const DWORD patternRops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00A000C9 /* PATAND */,
+                                 0x00AF0229 /* PATPAINT-like DPno */};
+    const COLORREF brushColour = RGB(0x5A, 0xC3, 0x0F);
+    for (const auto& clip : clipBands) {
+        for (const RECT& area : areas) {
+            HRGN hClip = CreateRectRgnIndirect(&clip[0]);
+            HRGN hSecond = CreateRectRgnIndirect(&clip[1]);
+            CombineRgn(hClip, hClip, hSecond, RGN_OR);
+            auto visible = [&](int x, int y) {
+                return PtInRegion(hClip, x, y) && x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+            };
+            for (DWORD rop : patternRops) {
+                SCOPED_TRACE(testing::Message() << std::hex << "rop " << rop << std::dec << ", area " << area.left
+                                                << "," << area.top << "," << area.right << "," << area.bottom);
+                CBitmapCanvas canvas(12, 9);
+                PaintDistinct(canvas);
+                SelectClipRgn(canvas.DC(), hClip);
+                HBRUSH hBrush = CreateSolidBrush(brushColour);
+                HGDIOBJ hOld = SelectObject(canvas.DC(), hBrush);
+                PatBlt(canvas.DC(), area.left, area.top, area.right - area.left, area.bottom - area.top, rop);
+                SelectObject(canvas.DC(), hOld);
+                DeleteObject(hBrush);
+                SelectClipRgn(canvas.DC(), nullptr); // pixels outside a clip read as invalid
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const COLORREF expected = visible(x, y)
+                                                      ? ApplyWithoutSource(static_cast<BYTE>(rop >> 16), brushColour,
+                                                                           Distinct(x, y))
+                                                      : Distinct(x, y);
+                        ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+                    }
+            }
+            // The same areas copied from two rows further down the source.
+            CBitmapCanvas source(12, 12);
+            PaintDistinct(source);
+            CBitmapCanvas dest(12, 9, 32, RGB(1, 2, 3));
+            SelectClipRgn(dest.DC(), hClip);
+            BitBlt(dest.DC(), area.left, area.top, area.right - area.left, area.bottom - area.top, source.DC(),
+                   area.left, area.top + 2, SRCCOPY);
+            SelectClipRgn(dest.DC(), nullptr);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(dest.At(x, y), visible(x, y) ? Distinct(x, y + 2) : RGB(1, 2, 3)) << x << "," << y;
+            DeleteObject(hSecond);
+            DeleteObject(hClip);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <platform/gdi_surface.h>
 
+#include <algorithm>
 #include <vector>
 
 using gdi_test::CBitmapCanvas;
@@ -180,5 +181,74 @@ TEST(GdiRegions, FrameRgnPaintsTheBorderOfAnyShape)
     EXPECT_EQ(canvas.Picture(INK), "##....|##....|##....|#.####|######");
     DeleteObject(hBrush);
     for (HRGN h : {hL, hFoot, hShape})
+        DeleteObject(h);
+}
+
+// Banded form: bands top to bottom that neither overlap nor repeat the band
+// above them when they touch it, rectangles in a band left to right with
+// gaps between them. The form is unique, so every way of reaching a result
+// (the short cuts for rectangles and empty regions, the general sweep)
+// must give these same rectangles.
+bool IsBanded(const std::vector<RECT>& rects)
+{
+    std::vector<std::vector<RECT>> bands;
+    for (const RECT& rc : rects) {
+        if (bands.empty() || bands.back().front().top != rc.top) {
+            bands.push_back({rc});
+            continue;
+        }
+        std::vector<RECT>& band = bands.back();
+        if (rc.bottom != band.front().bottom || band.back().right >= rc.left)
+            return false;
+        band.push_back(rc);
+    }
+    for (size_t i = 1; i < bands.size(); ++i) {
+        const std::vector<RECT>& above = bands[i - 1];
+        const std::vector<RECT>& band = bands[i];
+        if (band.front().top < above.front().bottom)
+            return false;
+        const bool bSameSpans = band.size() == above.size() &&
+                                std::equal(band.begin(), band.end(), above.begin(), [](const RECT& x, const RECT& y) {
+                                    return x.left == y.left && x.right == y.right;
+                                });
+        if (band.front().top == above.front().bottom && bSameSpans)
+            return false; // two touching bands with the same spans are one band
+    }
+    return true;
+}
+
+TEST(GdiRegions, RectanglePairsCombineToTheirPixelsInBandedForm)
+{
+    // Equal, nested, overlapping, touching, apart and empty, on an 8 x 8 grid.
+    const RECT shapes[] = {{1, 1, 5, 5}, {2, 2, 4, 4}, {3, 0, 7, 3}, {5, 1, 8, 5}, {1, 5, 5, 8},
+                           {6, 6, 8, 8}, {0, 0, 8, 8}, {1, 1, 5, 5}, {2, 2, 2, 6}};
+    const struct {
+        int mode;
+        bool (*keep)(bool, bool);
+    } modes[] = {
+        {RGN_AND, [](bool a, bool b) { return a && b; }},
+        {RGN_OR, [](bool a, bool b) { return a || b; }},
+        {RGN_XOR, [](bool a, bool b) { return a != b; }},
+        {RGN_DIFF, [](bool a, bool b) { return a && !b; }},
+    };
+    HRGN hA = CreateRectRgn(0, 0, 0, 0), hB = CreateRectRgn(0, 0, 0, 0), hResult = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& a : shapes) {
+        for (const RECT& b : shapes) {
+            SetRectRgn(hA, a.left, a.top, a.right, a.bottom);
+            SetRectRgn(hB, b.left, b.top, b.right, b.bottom);
+            for (const auto& m : modes) {
+                SCOPED_TRACE(testing::Message() << Describe({a}) << " mode " << m.mode << " " << Describe({b}));
+                CombineRgn(hResult, hA, hB, m.mode);
+                const std::vector<RECT> rects = RectsOf(hResult);
+                EXPECT_TRUE(IsBanded(rects)) << Describe(rects);
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        ASSERT_EQ(PtInRegion(hResult, x, y) != FALSE,
+                                  m.keep(PtInRegion(hA, x, y) != FALSE, PtInRegion(hB, x, y) != FALSE))
+                            << x << "," << y << " in " << Describe(rects);
+            }
+        }
+    }
+    for (HRGN h : {hA, hB, hResult})
         DeleteObject(h);
 }
