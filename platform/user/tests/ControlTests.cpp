@@ -11,6 +11,8 @@ void ControlTest::SetUp()
     // controls' tests register them for this program.
     static const bool registered = [] {
         RegisterEditClass(nullptr);
+        RegisterListBoxClass(nullptr);
+        RegisterComboBoxClass(nullptr);
         return true;
     }();
     (void)registered;

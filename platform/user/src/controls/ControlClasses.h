@@ -7,6 +7,6 @@
 #include <windows.h>
 
 void RegisterEditClass(HINSTANCE hSystem);
+// LISTBOX, and "ComboLBox", the same list as a combo box's drop-down part.
 void RegisterListBoxClass(HINSTANCE hSystem);
-// COMBOBOX and its drop-down list's class "ComboLBox".
 void RegisterComboBoxClass(HINSTANCE hSystem);

@@ -23,6 +23,43 @@ inline void AttachControl(HWND window, void* control)
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(control));
 }
 
+// The window procedure of control class T: makes T's object at WM_NCCREATE,
+// hands it every message (T::OnMessage), and deletes it after WM_NCDESTROY.
+template <typename T>
+LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    T* control = ControlOf<T>(window);
+    if (!control) {
+        if (message != WM_NCCREATE)
+            return DefWindowProcA(window, message, wParam, lParam);
+        control = new T(window);
+        AttachControl(window, control);
+    }
+    if (message == WM_NCDESTROY) {
+        AttachControl(window, nullptr);
+        delete control;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return control->OnMessage(message, wParam, lParam);
+}
+
+// WM_PAINT of a control: into the DC a caller passed in wParam, as a layer
+// of the caller's (nothing else is touched, the update region stays), or
+// else between BeginPaint and EndPaint. `paint(dc, bIntoCallersLayer)`.
+template <typename F>
+void PaintControl(HWND window, HDC callersDC, F paint)
+{
+    if (callersDC) {
+        paint(callersDC, true);
+        return;
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    if (dc)
+        paint(dc, false);
+    EndPaint(window, &ps);
+}
+
 // Sends WM_COMMAND (id, code) from `control` to `receiver`.
 void Notify(HWND receiver, HWND control, UINT code);
 // The brush the parent answers to WM_CTLCOLOR* (`message`) with, after it
@@ -52,6 +89,13 @@ private:
     HFONT m_hFont = nullptr;
     HFONT m_hHardEdged = nullptr;
 };
+
+// The metrics of `font` as the window's DC measures it.
+TEXTMETRICA FontMetrics(HWND window, HFONT font);
+
+// The dotted focus frame around `rect`, drawn by inverting so that drawing
+// it twice takes it away.
+void InvertFocusFrame(HDC dc, const RECT& rect);
 
 // The ANSI code page's case-insensitive comparison of two texts, for the
 // list's sort order and its searches: < 0, 0 or > 0.

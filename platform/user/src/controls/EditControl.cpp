@@ -26,23 +26,6 @@ LRESULT PackPair(size_t low, size_t high)
 
 // --- The procedure ---
 
-LRESULT CALLBACK CEditControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CEditControl* edit = ControlOf<CEditControl>(window);
-    if (!edit) {
-        if (message != WM_NCCREATE)
-            return DefWindowProcA(window, message, wParam, lParam);
-        edit = new CEditControl(window);
-        AttachControl(window, edit);
-    }
-    if (message == WM_NCDESTROY) {
-        AttachControl(window, nullptr);
-        delete edit;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return edit->OnMessage(message, wParam, lParam);
-}
-
 CEditControl::CEditControl(HWND window) : m_hWnd(window) {}
 
 LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,7 +35,7 @@ LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam));
         return DefWindowProcA(m_hWnd, message, wParam, lParam);
     case WM_PAINT:
-        OnPaint(reinterpret_cast<HDC>(wParam));
+        PaintControl(m_hWnd, reinterpret_cast<HDC>(wParam), [this](HDC dc, bool bLayer) { Paint(dc, bLayer); });
         return 0;
     case WM_ERASEBKGND:
         return 1;   // WM_PAINT fills the background with the WM_CTLCOLOR* brush
@@ -806,7 +789,7 @@ void RegisterEditClass(HINSTANCE hSystem)
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = platform::controls::CEditControl::WindowProc;
+    windowClass.lpfnWndProc = platform::controls::ControlWindowProc<platform::controls::CEditControl>;
     windowClass.cbWndExtra = platform::controls::CONTROL_EXTRA_BYTES;
     windowClass.hInstance = hSystem;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_IBEAM);

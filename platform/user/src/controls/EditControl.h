@@ -14,18 +14,18 @@ namespace platform::controls {
 
 class CEditControl {
 public:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
     CEditControl(const CEditControl&) = delete;
     CEditControl& operator=(const CEditControl&) = delete;
 
 private:
+    template <typename T>
+    friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+
     explicit CEditControl(HWND window);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // --- Message handlers ---
     void OnCreate(const CREATESTRUCTA* create);
-    void OnPaint(HDC callersDC);
     void OnSetFont(HFONT font, bool bRedraw);
     void OnSize();
     void OnSetFocus();

@@ -16,19 +16,6 @@
 
 namespace platform::controls {
 
-void CEditControl::OnPaint(HDC callersDC)
-{
-    if (callersDC) {
-        Paint(callersDC, true);
-        return;
-    }
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
-    if (dc)
-        Paint(dc, false);
-    EndPaint(m_hWnd, &paint);
-}
-
 void CEditControl::Paint(HDC dc, bool bIntoCallersLayer)
 {
     const DWORD style = Style();
