@@ -89,6 +89,12 @@ BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previou
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 #define CreateSemaphore CreateSemaphoreA
 
+// --- Arithmetic ---
+// number * numerator / denominator with a 64-bit intermediate, rounded to
+// the nearest integer (halves away from zero); -1 when the denominator is 0
+// or the result does not fit in 32 bits.
+int WINAPI MulDiv(int number, int numerator, int denominator);
+
 // --- Modules ---
 // A name without a separator is a file name, searched in the program's folder
 // and then in the system folder; a name without an extension gets ".dll".
