@@ -104,28 +104,24 @@ TEST_F(WindowClasses, SystemClassesStandApartFromTheApplications)
     ASSERT_NE(Register(nullptr, "#32770", counting), 0);
     ASSERT_NE(Register(MODULE_A, "VantorTrayTip", counting, CS_GLOBALCLASS), 0);
     HWND owner = MakeTopLevel(RECT{100, 100, 400, 300});
-    HWND box = nullptr;
-    char className[32] = {};
-    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
-        box = request.m_hBox;
-        GetClassNameA(box, className, sizeof(className));
-        return IDOK;
-    });
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest&) { return IDOK; });
     EXPECT_EQ(MessageBoxA(owner, "Text", "Caption", MB_OK), IDOK);
     platform::ui::SetMessageBoxHook(nullptr);
     platform::ui::ClearMessageBoxLog();
-    EXPECT_STREQ(className, "#32770");
     EXPECT_EQ(s_nCreated, 0);
     EXPECT_EQ(ProcFor(nullptr, "#32770"), counting);
     EXPECT_EQ(s_nCreated, 1);
-    EXPECT_NE(ProcFor(MODULE_B, "#32770"), counting);
+    EXPECT_EQ(ProcFor(MODULE_B, "#32770"), reinterpret_cast<WNDPROC>(DefDlgProcA));
+    // The integer atom names the same class.
+    EXPECT_EQ(ProcFor(MODULE_B, WC_DIALOG), reinterpret_cast<WNDPROC>(DefDlgProcA));
 
     // The system's own class cannot be taken away by an application.
     EXPECT_TRUE(UnregisterClassA("#32770", nullptr));
     EXPECT_FALSE(UnregisterClassA("#32770", nullptr));
     WNDCLASSEXA info{};
     EXPECT_TRUE(GetClassInfoExA(nullptr, "#32770", &info));
-    EXPECT_NE(info.lpfnWndProc, counting);
+    EXPECT_EQ(info.lpfnWndProc, reinterpret_cast<WNDPROC>(DefDlgProcA));
+    EXPECT_EQ(info.cbWndExtra, DLGWINDOWEXTRA);
     EXPECT_TRUE(UnregisterClassA("VantorTrayTip", MODULE_A));
 }
 

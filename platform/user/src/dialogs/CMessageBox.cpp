@@ -18,7 +18,7 @@ constexpr int BUTTON_HEIGHT = 23;
 constexpr int BUTTON_GAP = 6;
 constexpr int MARGIN = 12;
 constexpr int LINE_HEIGHT = 14;
-const char BOX_CLASS[] = "#32770";
+const char BOX_CLASS[] = "VantorMessageBox";
 const char BUTTON_CLASS[] = "VantorBoxButton";
 
 void RegisterClasses(WNDPROC boxProc, WNDPROC buttonProc)

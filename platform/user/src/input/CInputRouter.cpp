@@ -329,7 +329,9 @@ std::optional<MSG> CInputRouter::RouteKey(const CInputEvent& event, DWORD& owner
     }
     const bool down = event.m_kind == EInputKind::KeyDown;
     const BYTE key = event.m_nVirtualKey;
-    const bool altHeld = input.IsKeyDown(VK_MENU, false) || key == VK_MENU || key == VK_LMENU || key == VK_RMENU;
+    // The state as of this event (the synchronous one), not of the latest
+    // injected: Alt let go after the key must not turn it into a plain key.
+    const bool altHeld = input.IsKeyDown(VK_MENU, true) || key == VK_MENU || key == VK_LMENU || key == VK_RMENU;
     const bool system = altHeld || key == VK_F10 || noFocus;
     const bool wasDown = input.IsKeyDown(key, true);
     msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);

@@ -44,7 +44,17 @@ ATOM CWindowClassTable::AtomFor(const std::string& key)
     auto found = m_atomByKey.find(key);
     if (found != m_atomByKey.end())
         return found->second;
-    const ATOM atom = m_nextAtom++;
+    // "#32770" is the string form of the integer atom 32770 (the platform
+    // names its dialog and menu classes so): such a name is its own atom.
+    ATOM atom = 0;
+    if (key.size() > 1 && key.size() <= 6 && key[0] == '#'
+        && key.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const unsigned long number = std::stoul(key.substr(1));
+        if (number > 0 && number < 0xC000)
+            atom = static_cast<ATOM>(number);
+    }
+    if (!atom)
+        atom = m_nextAtom++;
     m_atomByKey[key] = atom;
     m_keyByAtom[atom] = key;
     return atom;

@@ -14,7 +14,7 @@ namespace {
 // The classes the window library owns: one line per registrar.
 void RegisterAll(HINSTANCE system)
 {
-    (void)system;
+    RegisterDialogClass(system);
 }
 
 } // namespace
