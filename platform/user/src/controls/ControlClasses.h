@@ -10,3 +10,5 @@ void RegisterEditClass(HINSTANCE hSystem);
 // LISTBOX, and "ComboLBox", the same list as a combo box's drop-down part.
 void RegisterListBoxClass(HINSTANCE hSystem);
 void RegisterComboBoxClass(HINSTANCE hSystem);
+// The dialog class "#32770" (src/dialogs).
+void RegisterDialogClass(HINSTANCE hSystem);

@@ -145,6 +145,10 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+} // namespace platform::user
+
+using namespace platform::user;
+
 void RegisterDialogClass(HINSTANCE hSystem)
 {
     WNDCLASSEXA info{};
@@ -157,10 +161,6 @@ void RegisterDialogClass(HINSTANCE hSystem)
     info.lpszClassName = "#32770";
     RegisterClassExA(&info);
 }
-
-} // namespace platform::user
-
-using namespace platform::user;
 
 extern "C" LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

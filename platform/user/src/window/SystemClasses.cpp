@@ -15,6 +15,7 @@ namespace {
 void RegisterAll(HINSTANCE system)
 {
     RegisterDialogClass(system);
+    RegisterEditClass(system);
 }
 
 } // namespace
