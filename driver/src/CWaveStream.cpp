@@ -44,24 +44,21 @@ CWaveStream::CWaveStream(const tagWAVE_OPEN_REQUEST& open)
     const size_t frames = m_dwKind == WAVE_STREAM_PLAYBACK_BUFFER ? open.cbBuffer / FrameBytes()
                                                                   : size_t{FIFO_SECONDS} * m_dwRate;
     m_aSamples.assign(frames * m_nChannels, 0);
-    for (auto& buses : m_aiSpeakerOf)
-        buses[0] = buses[1] = -1;
     DWORD mask = open.dwChannelMask & 0x3F;
     if (mask == 0) {
-        // Without a mask the channels take the usual speakers of their count;
-        // a mono stream sounds on both front speakers.
+        // Without a mask the channels take the usual speakers of their
+        // count; a mono stream sounds on both front speakers.
         constexpr DWORD DEFAULT_MASKS[] = {0, 0x3, 0x3, 0x7, 0x33, 0x37, 0x3F};
         mask = DEFAULT_MASKS[m_nChannels];
-        if (m_nChannels == 1) {
-            m_aiSpeakerOf[0][0] = SPK_FRONT_LEFT;
-            m_aiSpeakerOf[0][1] = SPK_FRONT_RIGHT;
-            return;
-        }
+    }
+    if (m_nChannels == 1) {
+        m_adwBusesOf[0] = mask; // one sound, every speaker of the mask
+        return;
     }
     DWORD channel = 0;
     for (int speaker = 0; speaker < SPEAKERS && channel < m_nChannels; ++speaker) {
         if (mask & (1u << speaker))
-            m_aiSpeakerOf[channel++][0] = speaker;
+            m_adwBusesOf[channel++] = 1u << speaker;
     }
 }
 
@@ -191,10 +188,8 @@ void CWaveStream::Render(size_t count, uint32_t cardRate, float* const afSpeaker
         for (DWORD channel = 0; channel < m_nChannels; ++channel) {
             const float a = SampleAt(frame, channel);
             const float value = a + (SampleAt(next, channel) - a) * frac;
-            for (int bus : m_aiSpeakerOf[channel]) {
-                if (bus >= 0)
-                    afSpeakers[bus][i] += value;
-            }
+            for (DWORD buses = m_adwBusesOf[channel]; buses; buses &= buses - 1)
+                afSpeakers[__builtin_ctz(buses)][i] += value;
         }
         ++m_qwCardSamples;
     }

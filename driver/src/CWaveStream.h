@@ -57,7 +57,7 @@ private:
     const DWORD m_dwKind;
     const DWORD m_nChannels;
     const uint32_t m_dwRate;
-    int m_aiSpeakerOf[6][2] = {}; // speaker buses of each channel (-1: none)
+    DWORD m_adwBusesOf[6] = {}; // speaker buses of each channel (bit n: speaker n)
     std::vector<int16_t> m_aSamples; // ring (FIFO) or the whole sound buffer
     size_t m_nReadFrame = 0;   // FIFO: oldest queued frame in the ring
     size_t m_nQueued = 0;      // FIFO: frames queued

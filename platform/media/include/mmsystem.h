@@ -227,6 +227,100 @@ typedef struct tMIXERCONTROLDETAILS_UNSIGNED {
 static_assert(sizeof(MIXERCONTROLDETAILS_LISTTEXTA) == 72, "list texts are 72-byte records");
 static_assert(sizeof(MIXERCAPSA) == 48);
 
+
+// --- Buffered file I/O ---
+DECLARE_HANDLE(HMMIO);
+
+#define MMIO_READ 0x00000000u
+#define MMIO_WRITE 0x00000001u
+#define MMIO_READWRITE 0x00000002u
+#define MMIO_RWMODE 0x00000003u
+#define MMIO_CREATE 0x00001000u
+#define MMIO_PARSE 0x00000100u
+#define MMIO_DELETE 0x00000200u
+#define MMIO_EXIST 0x00004000u
+#define MMIO_ALLOCBUF 0x00010000u
+#define MMIO_GETTEMP 0x00020000u
+#define MMIO_DIRTY 0x10000000u
+#define MMIO_DEFAULTBUFFER 8192
+
+#define MMIO_FINDCHUNK 0x0010u
+#define MMIO_FINDRIFF 0x0020u
+#define MMIO_FINDLIST 0x0040u
+#define MMIO_CREATERIFF 0x0020u
+#define MMIO_CREATELIST 0x0040u
+
+#define MMIOERR_BASE 256
+#define MMIOERR_FILENOTFOUND (MMIOERR_BASE + 1)
+#define MMIOERR_OUTOFMEMORY (MMIOERR_BASE + 2)
+#define MMIOERR_CANNOTOPEN (MMIOERR_BASE + 3)
+#define MMIOERR_CANNOTCLOSE (MMIOERR_BASE + 4)
+#define MMIOERR_CANNOTREAD (MMIOERR_BASE + 5)
+#define MMIOERR_CANNOTWRITE (MMIOERR_BASE + 6)
+#define MMIOERR_CANNOTSEEK (MMIOERR_BASE + 7)
+#define MMIOERR_CANNOTEXPAND (MMIOERR_BASE + 8)
+#define MMIOERR_CHUNKNOTFOUND (MMIOERR_BASE + 9)
+#define MMIOERR_UNBUFFERED (MMIOERR_BASE + 10)
+
+#define mmioFOURCC(ch0, ch1, ch2, ch3)                                                                        \
+    (static_cast<DWORD>(static_cast<BYTE>(ch0)) | (static_cast<DWORD>(static_cast<BYTE>(ch1)) << 8) |      \
+     (static_cast<DWORD>(static_cast<BYTE>(ch2)) << 16) | (static_cast<DWORD>(static_cast<BYTE>(ch3)) << 24))
+#define FOURCC_RIFF mmioFOURCC('R', 'I', 'F', 'F')
+#define FOURCC_LIST mmioFOURCC('L', 'I', 'S', 'T')
+
+#ifndef SEEK_SET
+#define SEEK_SET 0
+#define SEEK_CUR 1
+#define SEEK_END 2
+#endif
+
+typedef struct _MMIOINFO {
+    DWORD dwFlags;
+    FOURCC fccIOProc;
+    void* pIOProc; // custom I/O procedures are not offered: always NULL
+    UINT wErrorRet;
+    HANDLE htask;
+    LONG cchBuffer;
+    HPSTR pchBuffer;
+    HPSTR pchNext;
+    HPSTR pchEndRead;
+    HPSTR pchEndWrite;
+    LONG lBufOffset;
+    LONG lDiskOffset;
+    DWORD adwInfo[3];
+    DWORD dwReserved1;
+    DWORD dwReserved2;
+    HMMIO hmmio;
+} MMIOINFO, *LPMMIOINFO;
+typedef const MMIOINFO* LPCMMIOINFO;
+
+typedef struct _MMCKINFO {
+    FOURCC ckid;
+    DWORD cksize;
+    FOURCC fccType;
+    DWORD dwDataOffset; // of the chunk's data (a RIFF or LIST chunk's starts with its form type)
+    DWORD dwFlags;
+} MMCKINFO, *LPMMCKINFO;
+typedef const MMCKINFO* LPCMMCKINFO;
+
+extern "C" {
+// Opens a file for reading (MMIO_READ), buffered with MMIO_ALLOCBUF. The
+// writing modes and MMIO_PARSE, MMIO_DELETE, MMIO_EXIST, MMIO_GETTEMP are
+// not offered: they fail with MMIOERR_CANNOTWRITE or MMSYSERR_INVALFLAG in
+// lpmmioinfo->wErrorRet.
+HMMIO WINAPI mmioOpenA(LPSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen);
+MMRESULT WINAPI mmioClose(HMMIO hmmio, UINT fuClose);
+// Bytes read, 0 at the end of the file, -1 on an error.
+LONG WINAPI mmioRead(HMMIO hmmio, HPSTR pch, LONG cch);
+// The new position, or -1.
+LONG WINAPI mmioSeek(HMMIO hmmio, LONG lOffset, int iOrigin);
+MMRESULT WINAPI mmioGetInfo(HMMIO hmmio, LPMMIOINFO pmmioinfo, UINT fuInfo);
+MMRESULT WINAPI mmioSetInfo(HMMIO hmmio, LPCMMIOINFO pmmioinfo, UINT fuInfo);
+MMRESULT WINAPI mmioAdvance(HMMIO hmmio, LPMMIOINFO pmmioinfo, UINT fuAdvance);
+MMRESULT WINAPI mmioDescend(HMMIO hmmio, LPMMCKINFO pmmcki, const MMCKINFO* pmmckiParent, UINT fuDescend);
+MMRESULT WINAPI mmioAscend(HMMIO hmmio, LPMMCKINFO pmmcki, UINT fuAscend);
+}
+
 extern "C" {
 UINT WINAPI mixerGetNumDevs();
 MMRESULT WINAPI mixerGetDevCapsA(UINT_PTR uMxId, LPMIXERCAPSA pmxcaps, UINT cbmxcaps);
