@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,14 +20,19 @@ namespace {
 
 std::string g_folder;
 
-// A language file of the panel's size: 400 texts in [Strings].
+// A language file of the panel's size: 400 texts in [Strings], installed
+// a day ago (a file modified in the last seconds is read again on each
+// lookup, whatever its stamps say).
 std::string LanguageFile()
 {
     const std::string path = g_folder + "/German.lng";
-    std::ofstream out(path, std::ios::binary);
-    out << "[Strings]\r\n";
-    for (int id = 100; id < 500; ++id)
-        out << id << "=Text number " << id << " of the language file, long enough to be typical\r\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Strings]\r\n";
+        for (int id = 100; id < 500; ++id)
+            out << id << "=Text number " << id << " of the language file, long enough to be typical\r\n";
+    }
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
     return platform::path::FromHost(path);
 }
 

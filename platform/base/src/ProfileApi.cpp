@@ -1,5 +1,5 @@
 // GetPrivateProfileStringA, GetPrivateProfileIntA, WritePrivateProfileStringA.
-#include "ProfileFile.h"
+#include "ProfileCache.h"
 
 #include <platform/atomic_file.h>
 #include <platform/path.h>
@@ -17,55 +17,55 @@
 
 namespace {
 
-constexpr size_t MAX_PROFILE_BYTES = 64u << 20;
-
 // A name without a folder lives in the Windows folder, as on the platform.
-std::string HostPathOf(LPCSTR fileName)
+std::string PlatformPathOf(LPCSTR fileName)
 {
     const std::string_view name = fileName;
     if (!name.empty() && (name[0] == '\\' || name[0] == '/'))
-        return platform::path::ResolveHost(name);
-    return platform::path::ResolveHost(platform::path::FromHost(platform::system::WindowsFolder()) + "\\" +
-                                       std::string(name));
+        return std::string(name);
+    return platform::path::FromHost(platform::system::WindowsFolder()) + "\\" + std::string(name);
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWhole(const std::string& path, std::string& text)
+std::string HostPathOf(LPCSTR fileName)
 {
-    text.clear();
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > MAX_PROFILE_BYTES) {
-        close(file);
-        return ReadResult::Failed;
-    }
-    char chunk[65536];
-    ssize_t got;
-    while ((got = read(file, chunk, sizeof chunk)) > 0 && text.size() <= MAX_PROFILE_BYTES)
-        text.append(chunk, static_cast<size_t>(got));
-    close(file);
-    return got < 0 || text.size() > MAX_PROFILE_BYTES ? ReadResult::Failed : ReadResult::Ok;
+    return platform::path::ResolveHost(PlatformPathOf(fileName));
+}
+
+// Sets the last error for a missing (read as empty) or unreadable file.
+std::shared_ptr<const platform::CProfileFile> Reported(std::shared_ptr<const platform::CProfileFile> spProfile,
+                                                       platform::CProfileCache::ELoad result)
+{
+    if (result == platform::CProfileCache::ELoad::Missing)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    else if (result == platform::CProfileCache::ELoad::Failed)
+        SetLastError(ERROR_ACCESS_DENIED);
+    return spProfile;
 }
 
 // The file as it is now, or nothing with the last error set (a missing file
-// reads as empty).
-std::optional<platform::CProfileFile> Load(const std::string& path)
+// reads as empty). Parsed files are kept while they stay unchanged.
+std::shared_ptr<const platform::CProfileFile> Load(const std::string& path)
 {
-    std::string text;
-    switch (ReadWhole(path, text)) {
-    case ReadResult::Ok:
-        return platform::CProfileFile::Parse(text);
-    case ReadResult::Missing:
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return platform::CProfileFile{};
-    case ReadResult::Failed:
-        break;
+    platform::CProfileCache::ELoad result;
+    auto spProfile = platform::CProfileCache::Instance().Load(path, &result);
+    return Reported(std::move(spProfile), result);
+}
+
+// For reading: the name exactly as given is tried first, so that a lookup
+// in an existing file costs one look at the file; only a name that does
+// not exist as written is matched without case, name by name.
+std::shared_ptr<const platform::CProfileFile> LoadForReading(LPCSTR fileName)
+{
+    const std::string platformPath = PlatformPathOf(fileName);
+    const std::string exact = platform::path::ToHost(platformPath);
+    platform::CProfileCache::ELoad result;
+    auto spProfile = platform::CProfileCache::Instance().Load(exact, &result);
+    if (result == platform::CProfileCache::ELoad::Missing) {
+        const std::string resolved = platform::path::ResolveHost(platformPath);
+        if (resolved != exact)
+            spProfile = platform::CProfileCache::Instance().Load(resolved, &result);
     }
-    SetLastError(ERROR_ACCESS_DENIED);
-    return std::nullopt;
+    return Reported(std::move(spProfile), result);
 }
 
 // Whole or not at all; a missing folder is the platform's "path not found".
@@ -129,7 +129,7 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPC
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyText("", buffer, size);
     }
-    const auto profile = Load(HostPathOf(fileName));
+    const auto profile = LoadForReading(fileName);
     if (profile && !section)
         return CopyList(profile->SectionNames(), buffer, size);
     if (profile && !key)
@@ -150,7 +150,7 @@ extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def
 {
     if (!section || !key || !fileName || !*fileName)
         return static_cast<UINT>(defaultValue);
-    const auto profile = Load(HostPathOf(fileName));
+    const auto profile = LoadForReading(fileName);
     const auto value = profile ? profile->Value(section, key) : std::nullopt;
     if (!value)
         return static_cast<UINT>(defaultValue);
@@ -171,19 +171,21 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
         return FALSE;
     }
     const std::string path = HostPathOf(fileName);
-    auto profile = Load(path);
-    if (!profile)
+    const auto spCurrent = Load(path);
+    if (!spCurrent)
         return FALSE;
-    const std::string before = profile->Serialize();
+    platform::CProfileFile profile = *spCurrent;
+    const std::string& before = spCurrent->Serialize();
     if (!key)
-        profile->DeleteSection(section);
+        profile.DeleteSection(section);
     else if (!value)
-        profile->DeleteKey(section, key);
+        profile.DeleteKey(section, key);
     else
-        profile->SetValue(section, key, value);
-    const std::string after = profile->Serialize();
+        profile.SetValue(section, key, value);
+    const std::string& after = profile.Serialize();
     if (after == before && (key == nullptr || value == nullptr))
         return TRUE; // nothing to delete: the file stays untouched (or absent)
+    platform::CProfileCache::Instance().Forget(path);
     if (!WriteWhole(path, after))
         return FALSE;
     SetLastError(ERROR_SUCCESS);

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include <cctype>
 #include <strings.h>
 
 namespace platform {
@@ -15,6 +16,15 @@ std::string_view Trim(std::string_view text)
         return {};
     const size_t last = text.find_last_not_of(BLANKS);
     return text.substr(first, last - first + 1);
+}
+
+// A name as the index keeps it: trimmed and folded as strncasecmp folds.
+std::string Folded(std::string_view name)
+{
+    std::string folded(Trim(name));
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -86,7 +96,23 @@ CProfileFile CProfileFile::Parse(std::string_view text)
         file.m_aLines.push_back(line);
         at = file.LineEndOffset(line);
     }
+    file.BuildIndex();
     return file;
+}
+
+void CProfileFile::BuildIndex()
+{
+    m_mapSections.clear();
+    tagSECTION_INDEX* pSection = nullptr; // nullptr: before any section, or in a repeated one
+    for (size_t i = 0; i < m_aLines.size(); ++i) {
+        const tagPROFILE_LINE& line = m_aLines[i];
+        if (line.kind == LineKind::Section) {
+            const auto [it, inserted] = m_mapSections.try_emplace(Folded(Name(line)), tagSECTION_INDEX{i, {}});
+            pSection = inserted ? &it->second : nullptr;
+        } else if (line.kind == LineKind::Entry && pSection) {
+            pSection->keys.try_emplace(Folded(Name(line)), i);
+        }
+    }
 }
 
 const std::string& CProfileFile::Serialize() const { return m_strText; }
@@ -115,13 +141,13 @@ std::optional<size_t> CProfileFile::FindKey(const tagSECTION_RANGE& range, std::
 
 std::optional<std::string> CProfileFile::Value(std::string_view section, std::string_view key) const
 {
-    const auto range = FindSection(section);
-    if (!range)
+    const auto itSection = m_mapSections.find(Folded(section));
+    if (itSection == m_mapSections.end())
         return std::nullopt;
-    const auto index = FindKey(*range, key);
-    if (!index)
+    const auto itKey = itSection->second.keys.find(Folded(key));
+    if (itKey == itSection->second.keys.end())
         return std::nullopt;
-    const tagPROFILE_LINE& line = m_aLines[*index];
+    const tagPROFILE_LINE& line = m_aLines[itKey->second];
     std::string_view value =
         Trim(std::string_view(m_strText).substr(line.valueStart, line.start + line.length - line.valueStart));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())

@@ -1,6 +1,7 @@
 // A profile ("INI") file in memory: the file's text as read, with an index
-// of its lines, so that a lookup copies nothing and writing one value leaves
-// every other byte of the file as it was.
+// of its lines and of its names, so that a lookup is one hash of the
+// section and one of the key, and writing one value leaves every other
+// byte of the file as it was.
 //
 // The platform's rules: section and key names compare without case and
 // with surrounding blanks ignored; the first of two equal sections or keys
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -49,7 +51,16 @@ private:
         size_t end;    // one past its last line
     };
 
+    // The first section of each name, with the first line of each key name
+    // in it: the lines a lookup finds, by names trimmed and folded to
+    // lower case.
+    struct tagSECTION_INDEX {
+        size_t header;
+        std::unordered_map<std::string, size_t> keys;
+    };
+
     void ClassifyLine(tagPROFILE_LINE& line) const;
+    void BuildIndex();
     std::string_view Name(const tagPROFILE_LINE& line) const;
     size_t LineEndOffset(const tagPROFILE_LINE& line) const { return line.start + line.length + line.endLength; }
     std::optional<tagSECTION_RANGE> FindSection(std::string_view section) const;
@@ -60,6 +71,7 @@ private:
 
     std::string m_strText;
     std::vector<tagPROFILE_LINE> m_aLines;
+    std::unordered_map<std::string, tagSECTION_INDEX> m_mapSections;
 };
 
 } // namespace platform

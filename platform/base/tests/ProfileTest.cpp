@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 
@@ -175,6 +178,43 @@ TEST_F(ProfileTest, IntegerValues)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileIntA("N", c.key, 99, m_path.c_str()), c.expected) << c.key;
+}
+
+// A file read once is kept while it is unchanged; every way of changing it
+// must show, even those that leave its size and modification time as they
+// were.
+TEST_F(ProfileTest, KeptFilesAreReadAgainWhenTheyChange)
+{
+    const std::string before = "[S]\r\nk=aaaa\r\n", after = "[S]\r\nk=bbbb\r\n";
+    const timespec installed{1'500'000'000, 0}; // long ago: the stamps alone tell a change
+    const timespec times[2] = {installed, installed};
+    auto setInstalledTime = [&](const std::string& path) { ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0); };
+    struct {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;
+    } const cases[] = {
+        {"rewritten in place, old time put back", [&] { WriteFile(after); setInstalledTime(m_hostPath); }, "bbbb"},
+        {"replaced by another file of that size and time",
+         [&] {
+             std::ofstream(m_hostPath + ".new", std::ios::binary) << after;
+             setInstalledTime(m_hostPath + ".new");
+             fs::rename(m_hostPath + ".new", m_hostPath);
+         },
+         "bbbb"},
+        {"rewritten just now", [&] { WriteFile(after); }, "bbbb"},
+        {"written through the profile calls", [&] { WritePrivateProfileStringA("S", "k", "bbbb", m_path.c_str()); },
+         "bbbb"},
+        {"deleted", [&] { fs::remove(m_hostPath); }, "gone"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(before);
+        setInstalledTime(m_hostPath);
+        EXPECT_EQ(Get("S", "k"), "aaaa") << c.name;
+        EXPECT_EQ(Get("s", "K"), "aaaa") << c.name;
+        c.change();
+        EXPECT_EQ(Get("S", "k", "gone"), c.expected) << c.name;
+    }
 }
 
 } // namespace
