@@ -1,3 +1,6 @@
 # The window system: messages sent and posted per second, a full repaint of
 # a desktop with 200 child windows, one 80 ms timer tick that invalidates ten.
 vantor_benchmark(user_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user/WindowSystemBench.cpp LIBS platform_user)
+# The standard controls: one keystroke typed into an edit of 1,000 characters.
+vantor_benchmark(controls_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user/ControlsBench.cpp LIBS platform_user)
+target_include_directories(controls_bench PRIVATE ${CMAKE_SOURCE_DIR}/platform/user/src)

@@ -18,25 +18,11 @@ HGLOBAL TextBlock(const char* text)
     return block;
 }
 
-std::string ClipboardText()
-{
-    if (!OpenClipboard(nullptr))
-        return "<not open>";
-    std::string text = "<none>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
+using platform::ui::ClipboardText;
 
 void PutText(HWND owner, const char* text)
 {
-    ASSERT_TRUE(OpenClipboard(owner));
-    ASSERT_TRUE(EmptyClipboard());
-    ASSERT_NE(SetClipboardData(CF_TEXT, TextBlock(text)), nullptr);
-    ASSERT_TRUE(CloseClipboard());
+    ASSERT_TRUE(platform::ui::SetClipboardText(text, owner));
 }
 
 TEST_F(Clipboard, HoldsTextUntilEmptiedAndTellsTheOldOwner)

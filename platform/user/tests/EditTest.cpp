@@ -28,18 +28,7 @@ POINT PointOfChar(HWND edit, int pos, int dx = 0)
                                                          static_cast<short>(HIWORD(packed)) + 5});
 }
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<busy>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
+using platform::ui::ClipboardText;
 
 TEST_F(Edit, TypingGoesInAtTheCaretWithNotificationsInOrder)
 {
@@ -150,13 +139,7 @@ TEST_F(Edit, CopyCutPasteThroughTheClipboard)
     EXPECT_EQ(WindowText(other), "copycopy");
 
     // One line takes a pasted text up to its first line break.
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
-    std::strcpy(static_cast<char*>(GlobalLock(block)), "first\r\nsecond");
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
+    platform::ui::SetClipboardText("first\r\nsecond");
     SendMessageA(other, EM_SETSEL, 0, -1);
     SendMessageA(other, WM_PASTE, 0, 0);
     EXPECT_EQ(WindowText(other), "first");
@@ -252,6 +235,52 @@ TEST_F(Edit, DialogCodesTellWhichKeysTheEditWants)
     EXPECT_EQ(codeFor(wantsReturn, VK_RETURN), base | DLGC_WANTALLKEYS);
     EXPECT_EQ(codeFor(multi, VK_TAB), base);
     EXPECT_EQ(codeFor(multi, 'A'), base | DLGC_WANTALLKEYS);
+}
+
+std::vector<COLORREF> PixelsOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::vector<COLORREF> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x)
+            pixels.push_back(platform::ui::PixelAt(POINT{x, y}));
+    }
+    return pixels;
+}
+
+// Typing repaints only what changed: what it leaves on the screen must be
+// what a whole repaint draws.
+TEST_F(Edit, PartialRepaintsLeaveWhatAWholeRepaintDraws)
+{
+    struct CCase {
+        DWORD m_dwStyle;
+        const char* m_pszText;
+        int m_nCaret;
+        const char* m_pszTyped;
+    };
+    const CCase cases[] = {
+        {ES_AUTOHSCROLL, "a single line with some words in it", 10, "xyz\b\b"},
+        {ES_MULTILINE, "a paragraph that wraps over several lines of the field, long enough to wrap twice", 20, "wide words "},
+        {ES_MULTILINE, "short\r\nlines\r\nhere", 5, "\r\b\bNEW"},
+        {ES_CENTER | ES_AUTOHSCROLL, "centred", 3, "mm\b"},
+    };
+    int id = 100;
+    for (const CCase& test : cases) {
+        HWND edit = MakeControl("Edit", WS_BORDER | test.m_dwStyle, RECT{10, 10, 170, 70}, test.m_pszText, ++id);
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(test.m_nCaret), test.m_nCaret);
+        for (const char* typed = test.m_pszTyped; *typed; ++typed) {
+            SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0);
+            platform::ui::RunUntilIdle();
+        }
+        HideCaret(edit);   // the caret is not part of either picture
+        const std::vector<COLORREF> typed = PixelsOf(edit);
+        InvalidateRect(edit, nullptr, TRUE);
+        platform::ui::RunUntilIdle();
+        EXPECT_EQ(PixelsOf(edit), typed) << test.m_pszText;
+        DestroyWindow(edit);
+    }
 }
 
 // The skinned edit's way of painting: WM_PAINT with its own memory DC, the

@@ -113,6 +113,12 @@ std::string NotifyIconTip(HWND window, UINT id);
 // Mouse on a notification icon (a click: press and release).
 bool ClickNotifyIcon(HWND window, UINT id, MouseButton button = MouseButton::Left);
 
+// --- The clipboard ---
+// Its CF_TEXT ("" when it holds none, or another thread has it open).
+std::string ClipboardText();
+// Empties it and puts `text` on it as CF_TEXT, owned by `owner`.
+bool SetClipboardText(const std::string& text, HWND owner = nullptr);
+
 COLORREF PixelAt(POINT screen);
 // How many times MessageBeep has sounded since Reset.
 int BeepCount();

@@ -36,10 +36,11 @@ struct CClipboard {
     platform::desktop::CDesktopClipboard* m_pDesktop = nullptr;
 };
 
+// Never destroyed: a bridge that detaches itself at exit still finds it.
 CClipboard& Clip()
 {
-    static CClipboard clipboard;
-    return clipboard;
+    static CClipboard* clipboard = new CClipboard;
+    return *clipboard;
 }
 
 std::thread::id ThisThread()

@@ -1,6 +1,7 @@
 #include "controls/ControlSupport.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::controls {
 
@@ -126,6 +127,40 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
             return false;
     }
     return true;
+}
+
+std::string ReadClipboardText(HWND owner)
+{
+    if (!OpenClipboard(owner))
+        return {};
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool WriteClipboardText(HWND owner, const std::string& text)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block)
+        return false;
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboard(owner)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool bSet = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!bSet)
+        GlobalFree(block);   // still ours when the clipboard did not take it
+    CloseClipboard();
+    return bSet;
 }
 
 TEXTMETRICA FontMetrics(HWND window, HFONT font)

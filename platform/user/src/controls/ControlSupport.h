@@ -90,6 +90,11 @@ private:
     HFONT m_hHardEdged = nullptr;
 };
 
+// The clipboard's CF_TEXT ("" when none, or when it cannot be opened), and
+// the clipboard emptied and given `text` as CF_TEXT owned by `owner`.
+std::string ReadClipboardText(HWND owner);
+bool WriteClipboardText(HWND owner, const std::string& text);
+
 // The metrics of `font` as the window's DC measures it.
 TEXTMETRICA FontMetrics(HWND window, HFONT font);
 

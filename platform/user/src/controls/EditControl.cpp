@@ -491,10 +491,78 @@ void CEditControl::TextChanged(bool bNotify)
     ScrollCaretIntoView();
     PlaceCaret();
     Invalidate();
-    if (!bNotify)
-        return;
+    if (bNotify)
+        NotifyChange();
+}
+
+void CEditControl::NotifyChange()
+{
     Notify(GetParent(m_hWnd), m_hWnd, EN_UPDATE);
     Notify(GetParent(m_hWnd), m_hWnd, EN_CHANGE);
+}
+
+void CEditControl::UserTextChanged(const CEditModel& before, const std::vector<CEditLine>& linesBefore)
+{
+    const size_t firstLine = m_nFirstLine;
+    const int scrollX = m_nScrollX;
+    ScrollCaretIntoView();
+    PlaceCaret();
+    if (m_nFirstLine == firstLine && m_nScrollX == scrollX)
+        InvalidateChange(before.Text(), linesBefore);
+    else
+        Invalidate();
+    NotifyChange();
+}
+
+// Lines before the first changed character keep their pixels when their
+// bounds did not move; so do lines after the last changed one whose bounds
+// only shifted with the text. Typing into a long text thus repaints one
+// line, from the caret on.
+void CEditControl::InvalidateChange(const std::string& before, const std::vector<CEditLine>& linesBefore)
+{
+    const std::string& text = m_model.Text();
+    const std::vector<CEditLine>& lines = m_layout.Lines();
+    const size_t shorter = std::min(text.size(), before.size());
+    size_t common = 0;
+    while (common < shorter && text[common] == before[common])
+        ++common;
+    size_t suffix = 0;
+    while (suffix < shorter - common && text[text.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+        ++suffix;
+    const size_t changeEnd = text.size() - suffix;
+    const size_t delta = text.size() - before.size();   // wraps for a shorter text; only added to positions
+
+    size_t top = 0;
+    while (top < lines.size() && top < linesBefore.size() && lines[top].m_nStart == linesBefore[top].m_nStart
+           && lines[top].m_nNext == linesBefore[top].m_nNext && lines[top].m_nNext <= common)
+        ++top;
+    size_t bottom = lines.size();
+    size_t bottomBefore = linesBefore.size();
+    while (bottom > top && bottomBefore > top && lines[bottom - 1].m_nStart >= changeEnd
+           && lines[bottom - 1].m_nStart == linesBefore[bottomBefore - 1].m_nStart + delta
+           && lines[bottom - 1].m_nLength == linesBefore[bottomBefore - 1].m_nLength) {
+        --bottom;
+        --bottomBefore;
+    }
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const int lineHeight = m_layout.LineHeight();
+    const long firstRow = static_cast<long>(top) - static_cast<long>(m_nFirstLine);
+    RECT changed{client.left, m_rcFormat.top + static_cast<int>(firstRow) * lineHeight, client.right, client.bottom};
+    if (!IsMultiLine())
+        changed = client;
+    const bool bSameCount = bottom - top == bottomBefore - top;
+    if (bSameCount)
+        changed.bottom = std::min<LONG>(client.bottom, changed.top + static_cast<LONG>(bottom - top) * lineHeight);
+    // Within one line whose start stayed, the text left of the change stays too.
+    const bool bOneLine = bSameCount && bottom == top + 1 && top < linesBefore.size()
+                          && lines[top].m_nStart == linesBefore[top].m_nStart;
+    if (bOneLine && AlignOffset(top) == 0 && !(Style() & (ES_CENTER | ES_RIGHT)))
+        changed.left = std::max<LONG>(client.left, ClientPointOf(std::max(common, lines[top].m_nStart)).x - 2);
+    if (top == lines.size() && !bSameCount)
+        changed.top = std::max<LONG>(client.top, changed.top - lineHeight);
+    if (changed.bottom > changed.top)
+        InvalidateRect(m_hWnd, &changed, FALSE);
 }
 
 void CEditControl::InsertUserText(std::string text, CEditModel::EEdit kind)
@@ -506,6 +574,7 @@ void CEditControl::InsertUserText(std::string text, CEditModel::EEdit kind)
             text.resize(lineBreak);
     }
     const CEditModel before = m_model;
+    const std::vector<CEditLine> linesBefore = m_layout.Lines();
     bool bTruncated = false;
     if (!m_model.ReplaceSelection(text, kind, &bTruncated)) {
         if (bTruncated)
@@ -523,14 +592,18 @@ void CEditControl::InsertUserText(std::string text, CEditModel::EEdit kind)
     }
     if (bTruncated)
         Notify(GetParent(m_hWnd), m_hWnd, EN_MAXTEXT);
-    TextChanged();
+    UserTextChanged(before, linesBefore);
 }
 
 void CEditControl::DeleteUserText(bool bForward)
 {
+    const CEditModel before = m_model;
+    const std::vector<CEditLine> linesBefore = m_layout.Lines();
     const bool bChanged = bForward ? m_model.DeleteForward() : m_model.DeleteBackward();
-    if (bChanged)
-        TextChanged();
+    if (!bChanged)
+        return;
+    Relayout();
+    UserTextChanged(before, linesBefore);
 }
 
 void CEditControl::Copy() const
@@ -538,20 +611,7 @@ void CEditControl::Copy() const
     // A password is never handed out.
     if (!m_model.HasSelection() || (!IsMultiLine() && (Style() & ES_PASSWORD)))
         return;
-    const std::string text = m_model.SelectedText();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!block)
-        return;
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    if (!OpenClipboard(m_hWnd)) {
-        GlobalFree(block);
-        return;
-    }
-    EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, block))
-        GlobalFree(block);
-    CloseClipboard();
+    WriteClipboardText(m_hWnd, m_model.SelectedText());
 }
 
 void CEditControl::Cut()
@@ -564,16 +624,9 @@ void CEditControl::Cut()
 
 void CEditControl::Paste()
 {
-    if (IsReadOnly() || !OpenClipboard(m_hWnd))
+    if (IsReadOnly())
         return;
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
+    std::string text = ReadClipboardText(m_hWnd);
     if (!text.empty())
         InsertUserText(std::move(text), CEditModel::EEdit::Other);
 }

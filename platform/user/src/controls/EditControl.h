@@ -63,6 +63,11 @@ private:
     void Undo();
     // After the text changed: layout, view, and EN_UPDATE then EN_CHANGE.
     void TextChanged(bool bNotify = true);
+    // The same after the user's edit of `before` (laid out already),
+    // repainting only the lines (and for one line, the part) that changed.
+    void UserTextChanged(const CEditModel& before, const std::vector<CEditLine>& linesBefore);
+    void InvalidateChange(const std::string& before, const std::vector<CEditLine>& linesBefore);
+    void NotifyChange();
     void SelectionChanged();
     void MoveCaretTo(size_t pos, bool bExtend);
     size_t LineStep(size_t pos, int lines) const;
@@ -80,7 +85,8 @@ private:
 
     // --- Painting (EditPainting.cpp) ---
     void Paint(HDC dc, bool bIntoCallersLayer);
-    void PaintLine(HDC dc, size_t line, bool bShowSelection) const;
+    // Draws what of the line lies between x = clipLeft and clipRight.
+    void PaintLine(HDC dc, size_t line, bool bShowSelection, int clipLeft, int clipRight) const;
     // Draws [start, end) whose first character is at lineX of its line, the
     // line starting at screenLeft; answers the lineX after it.
     int PaintRun(HDC dc, int screenLeft, int lineX, int y, size_t start, size_t end, bool bSelected) const;

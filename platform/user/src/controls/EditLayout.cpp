@@ -16,15 +16,6 @@ void CEditLayout::MeasureFont(HDC dc)
     std::copy(std::begin(widths), std::end(widths), m_anWidths.begin());
 }
 
-int CEditLayout::Advance(char c, int x) const
-{
-    if (c == '\t' && !m_chPassword) {
-        const int tab = TabWidth();
-        return (x / tab + 1) * tab;
-    }
-    return x + CharWidth(c);
-}
-
 int CEditLayout::RunWidth(const std::string& text, size_t lineStart, size_t start, size_t end) const
 {
     int x = 0;

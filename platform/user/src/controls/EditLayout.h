@@ -36,6 +36,7 @@ public:
     int AverageCharWidth() const { return m_nAverageCharWidth; }
     size_t LineCount() const { return m_vecLines.size(); }
     const CEditLine& Line(size_t index) const { return m_vecLines[index]; }
+    const std::vector<CEditLine>& Lines() const { return m_vecLines; }
     // The line a position is on; a position where a wrapped line ends is at
     // the start of the next one.
     size_t LineOf(size_t pos) const;
@@ -53,7 +54,14 @@ public:
     int CharWidth(char c) const { return m_anWidths[static_cast<unsigned char>(Shown(c))]; }
     int TabWidth() const { return 8 * m_nAverageCharWidth; }
     // The x after character c drawn at x of its line (tabs go to the next stop).
-    int Advance(char c, int x) const;
+    int Advance(char c, int x) const
+    {
+        if (c == '\t' && !m_chPassword) {
+            const int tab = TabWidth();
+            return (x / tab + 1) * tab;
+        }
+        return x + CharWidth(c);
+    }
 
 private:
     void LayHardLine(const std::string& text, size_t start, size_t end, size_t next, const CFormat& format);

@@ -32,13 +32,21 @@ void CEditControl::Paint(HDC dc, bool bIntoCallersLayer)
     SelectObject(dc, m_font.ForDrawing(bIntoCallersLayer));
     IntersectClipRect(dc, m_rcFormat.left, m_rcFormat.top, m_rcFormat.right, m_rcFormat.bottom);
     const bool bShowSelection = m_model.HasSelection() && (m_bFocused || (style & ES_NOHIDESEL));
+    // Only the lines, and the parts of them, that the paint needs.
+    RECT needed{};
+    GetClipBox(dc, &needed);
     const size_t last = std::min(m_layout.LineCount(), m_nFirstLine + static_cast<size_t>(VisibleLines()) + 1);
-    for (size_t line = m_nFirstLine; line < last; ++line)
-        PaintLine(dc, line, bShowSelection);
+    for (size_t line = m_nFirstLine; line < last; ++line) {
+        const int y = m_rcFormat.top + static_cast<int>(line - m_nFirstLine) * m_layout.LineHeight();
+        if (y >= needed.bottom || y + m_layout.LineHeight() <= needed.top)
+            continue;
+        PaintLine(dc, line, bShowSelection, std::max<int>(m_rcFormat.left, needed.left - 2),
+                  std::min<int>(m_rcFormat.right, needed.right + 2));
+    }
     RestoreDC(dc, saved);
 }
 
-void CEditControl::PaintLine(HDC dc, size_t lineIndex, bool bShowSelection) const
+void CEditControl::PaintLine(HDC dc, size_t lineIndex, bool bShowSelection, int clipLeft, int clipRight) const
 {
     const CEditLine& line = m_layout.Line(lineIndex);
     const std::string& text = m_model.Text();
@@ -52,13 +60,13 @@ void CEditControl::PaintLine(HDC dc, size_t lineIndex, bool bShowSelection) cons
     int x = 0;
     while (first < lineEnd) {
         const int next = m_layout.Advance(text[first], x);
-        if (left + next > m_rcFormat.left)
+        if (left + next > clipLeft)
             break;
         x = next;
         ++first;
     }
     size_t end = first;
-    for (int right = x; end < lineEnd && left + right < m_rcFormat.right; ++end)
+    for (int right = x; end < lineEnd && left + right < clipRight; ++end)
         right = m_layout.Advance(text[end], right);
 
     const size_t selStart = bShowSelection ? std::clamp(m_model.SelectionStart(), first, end) : end;

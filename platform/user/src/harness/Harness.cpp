@@ -1,5 +1,6 @@
 #include <platform/ui_harness.h>
 
+#include "controls/ControlSupport.h"
 #include "input/CInputRouter.h"
 #include "input/CInputState.h"
 #include "messages/CMessagePump.h"
@@ -383,6 +384,16 @@ bool ClickNotifyIcon(HWND window, UINT id, MouseButton button)
         return false;
     Click(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, button);
     return true;
+}
+
+std::string ClipboardText()
+{
+    return platform::controls::ReadClipboardText(nullptr);
+}
+
+bool SetClipboardText(const std::string& text, HWND owner)
+{
+    return platform::controls::WriteClipboardText(owner, text);
 }
 
 COLORREF PixelAt(POINT screen)
