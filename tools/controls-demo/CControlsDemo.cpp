@@ -1,5 +1,6 @@
 #include "CControlsDemo.h"
 
+#include <commdlg.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@ const char MAIN_CLASS[] = "VantorControlsDemo";
 const char PAGE_CLASS[] = "VantorControlsDemoPage";
 const char FIELD_CLASS[] = "VantorControlsDemoField";
 const char LABEL_CLASS[] = "VantorControlsDemoLabel";
+const char SWATCH_CLASS[] = "VantorControlsDemoSwatch";
 constexpr int CLIENT_WIDTH = 560;
 constexpr int CLIENT_HEIGHT = 380;
 constexpr int BADGE_SIZE = 24;
@@ -91,6 +93,7 @@ HWND CControlsDemo::Create()
     RegisterOnce(PAGE_CLASS, PageProc, COLOR_BTNFACE);
     RegisterOnce(FIELD_CLASS, FieldProc, COLOR_WINDOW);
     RegisterOnce(LABEL_CLASS, LabelProc, COLOR_WINDOW);
+    RegisterOnce(SWATCH_CLASS, SwatchProc, COLOR_WINDOW);
 
     RECT frame{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -124,6 +127,7 @@ HWND CControlsDemo::Create()
     BuildImages();
     BuildTabs();
     BuildText();
+    BuildColour();
     ShowPage(0);
     SetTimer(m_hWnd, PROGRESS_TIMER, 100, nullptr);
     ShowWindow(m_hWnd, SW_SHOW);
@@ -342,6 +346,35 @@ void CControlsDemo::BuildText()
     CHARRANGE start{0, 0};
     SendMessageA(report, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
     SetStatus(PAGE_TEXT, "Select with the mouse or Shift+arrows; Ctrl+C copies.");
+}
+
+void CControlsDemo::BuildColour()
+{
+    MakePage("Colour");
+    Child(m_ahPages[PAGE_COLOUR], SWATCH_CLASS, WS_BORDER | WS_TABSTOP, RECT{20, 20, 140, 80}, ID_SWATCH);
+    for (int i = 0; i < 16; ++i)
+        m_acrCustom[i] = RGB(255, 255, 255);
+    SetStatus(PAGE_COLOUR, "Click the swatch (or press Space on it) to choose its colour.");
+}
+
+void CControlsDemo::ChooseSwatchColour()
+{
+    CHOOSECOLORA choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = m_hWnd;
+    choose.rgbResult = m_crSwatch;
+    choose.lpCustColors = m_acrCustom;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (ChooseColorA(&choose)) {
+        m_crSwatch = choose.rgbResult;
+        InvalidateRect(Control(ID_SWATCH), nullptr, TRUE);
+        char text[64];
+        std::snprintf(text, sizeof(text), "Chosen: red %d, green %d, blue %d", GetRValue(m_crSwatch),
+                      GetGValue(m_crSwatch), GetBValue(m_crSwatch));
+        SetStatus(PAGE_COLOUR, text);
+    } else {
+        SetStatus(PAGE_COLOUR, "Cancelled.");
+    }
 }
 
 void CControlsDemo::ShowPage(int page)
@@ -590,6 +623,37 @@ LRESULT CALLBACK CControlsDemo::FieldProc(HWND window, UINT message, WPARAM wPar
         HDC dc = BeginPaint(window, &paint);
         if (demo)
             demo->PaintField(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CControlsDemo::SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CControlsDemo* demo = DemoOf(window);
+    switch (message) {
+    case WM_LBUTTONUP:
+        if (demo)
+            demo->ChooseSwatchColour();
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        return 0;
+    case WM_KEYUP:
+        if (demo && wParam == VK_SPACE)
+            demo->ChooseSwatchColour();
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(demo ? demo->m_crSwatch : RGB(0, 0, 0));
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
         EndPaint(window, &paint);
         return 0;
     }

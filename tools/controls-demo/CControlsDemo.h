@@ -19,8 +19,9 @@ public:
         ID_FIELD = 500,
         ID_TABS_ROW = 600, ID_TABS_ROWS, ID_TABS_BUTTONS,
         ID_REPORT = 700,
+        ID_SWATCH = 800,
     };
-    enum EPage { PAGE_SLIDERS, PAGE_PROGRESS, PAGE_LIST, PAGE_IMAGES, PAGE_TABS, PAGE_TEXT, PAGE_COUNT };
+    enum EPage { PAGE_SLIDERS, PAGE_PROGRESS, PAGE_LIST, PAGE_IMAGES, PAGE_TABS, PAGE_TEXT, PAGE_COLOUR, PAGE_COUNT };
 
     CControlsDemo() = default;
     ~CControlsDemo();
@@ -36,6 +37,7 @@ public:
     bool PreTranslate(MSG& message);
     // The badge's place in the image field (client coordinates).
     POINT BadgePosition() const { return m_ptBadge; }
+    COLORREF SwatchColour() const { return m_crSwatch; }
     std::string Status(EPage page) const { return m_astrStatus[page]; }
 
 private:
@@ -43,6 +45,7 @@ private:
     static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK LabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND MakePage(const char* title);
     HWND Child(HWND parent, const char* className, DWORD style, RECT rect, int id, const char* text = "");
@@ -52,6 +55,8 @@ private:
     void BuildImages();
     void BuildTabs();
     void BuildText();
+    void BuildColour();
+    void ChooseSwatchColour();
     void ShowPage(int page);
     void OnPageScroll(EPage page, HWND control);
     LRESULT OnPageNotify(EPage page, const NMHDR& header);
@@ -74,4 +79,6 @@ private:
     HMODULE m_hRichEdit = nullptr;
     POINT m_ptBadge{60, 60};
     bool m_bDragging = false;
+    COLORREF m_crSwatch = RGB(0, 120, 180);
+    COLORREF m_acrCustom[16] = {};
 };

@@ -171,6 +171,27 @@ int RunScript(const std::string& folder)
     }
     ok &= Shot(folder, "7-rich-text");
 
+    // Colour: the chooser opens on the swatch, takes a colour typed in.
+    platform::ui::Click(TabCentre(tabs, CControlsDemo::PAGE_COLOUR));
+    platform::ui::WhenIdle([&] {
+        HWND chooser = FindWindowA(nullptr, "Color");
+        ok &= Check(chooser != nullptr, "the colour chooser did not open");
+        if (!chooser)
+            return;
+        platform::ui::ClickControl(chooser, 706 /* red */);
+        platform::ui::WhenIdle([&, chooser] {
+            platform::ui::Type("250");
+            platform::ui::WhenIdle([&, chooser] {
+                ok &= Shot(folder, "8-colour-chooser");
+                platform::ui::ClickControl(chooser, IDOK);
+            });
+        });
+    });
+    platform::ui::ClickControl(window, CControlsDemo::ID_SWATCH);
+    platform::ui::RunUntilIdle();
+    ok &= Check(demo.SwatchColour() == RGB(250, 120, 180), "the chosen colour did not reach the swatch");
+    ok &= Shot(folder, "9-colour-chosen");
+
     // Ctrl+Tab goes round the pages to the first one again.
     SetFocus(tabs);
     platform::ui::KeyDown(VK_CONTROL);
@@ -178,7 +199,7 @@ int RunScript(const std::string& folder)
     platform::ui::KeyUp(VK_CONTROL);
     ok &= Check(SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == CControlsDemo::PAGE_SLIDERS, "Ctrl+Tab did not wrap");
     ok &= Check(IsWindowVisible(demo.Page(CControlsDemo::PAGE_SLIDERS)) != FALSE, "the first page is not shown");
-    ok &= Shot(folder, "8-back-to-sliders");
+    ok &= Shot(folder, "10-back-to-sliders");
     return ok ? 0 : 1;
 }
 

@@ -1,6 +1,9 @@
+// The list view, in sections: geometry (columns, item rectangles, the
+// scroll bar's parts), items and states (with the parent's say), input (the
+// mouse, the scroll bar, keys, type-ahead), the messages, drawing.
 #include "CListView.h"
 
-#include "ClassicLook.h"
+#include <platform/classic_look.h>
 #include "ControlClasses.h"
 #include "ControlWindow.h"
 
@@ -638,6 +641,8 @@ void CListView::OnCharacter(char character)
     m_nMark = found;
     Focus(found);
 }
+
+// --- Messages ---
 
 LRESULT CListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

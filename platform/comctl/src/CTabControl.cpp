@@ -1,6 +1,8 @@
+// The tab control, in sections: layout (with the scroll arrows), items,
+// changes the user makes and the messages, drawing.
 #include "CTabControl.h"
 
-#include "ClassicLook.h"
+#include <platform/classic_look.h>
 #include "ControlClasses.h"
 #include "ControlWindow.h"
 

@@ -1,6 +1,8 @@
+// The tool tip, in sections: tools, behaviour (the relayed mouse and the
+// timers), drawing, the messages.
 #include "CToolTip.h"
 
-#include "ClassicLook.h"
+#include <platform/classic_look.h>
 #include "ControlClasses.h"
 #include "ControlWindow.h"
 

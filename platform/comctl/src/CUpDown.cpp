@@ -1,6 +1,6 @@
 #include "CUpDown.h"
 
-#include "ClassicLook.h"
+#include <platform/classic_look.h>
 #include "ControlClasses.h"
 #include "ControlWindow.h"
 

@@ -1,4 +1,4 @@
-#include "ClassicLook.h"
+#include <platform/classic_look.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,6 @@
+// The rich edit window, in sections: fonts and measures, layout (runs and
+// positions), selection and editing (with the clipboard and keys), the
+// messages, drawing.
 #include "CRichEdit.h"
 
 #include <algorithm>

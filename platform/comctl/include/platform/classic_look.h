@@ -1,7 +1,7 @@
 // The platform's classic control look, drawn with GDI alone: 3-D edges in
 // the system colours, solid fills, dotted focus rectangles, arrow glyphs and
-// labels. Every common control paints through these, so one place decides
-// how "raised" and "sunken" look.
+// labels. The common controls and the common dialogs paint through these,
+// so one place decides how "raised" and "sunken" look.
 #pragma once
 
 #include <windows.h>
