@@ -11,17 +11,18 @@ struct Drawing : FrameworkTest {
         FrameworkTest::SetUp();
         ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
         ASSERT_TRUE(bitmap.CreateBitmap(20, 20, 1, 32, NULL));
-        pOld = dc.SelectObject(&bitmap);
+        // The handle, not the wrapper: the wrapper is temporary.
+        hOld = dc.SelectObject(&bitmap)->m_hObject;
         dc.FillSolidRect(0, 0, 20, 20, RGB(0, 0, 0));
     }
     void TearDown() override
     {
-        dc.SelectObject(pOld);
+        ::SelectObject(dc.m_hDC, hOld);
         FrameworkTest::TearDown();
     }
     CDC dc;
     CBitmap bitmap;
-    CBitmap* pOld = nullptr;
+    HGDIOBJ hOld = NULL;
 };
 
 TEST_F(Drawing, Draw3dRectPutsTheCornersOnTheBottomRightEdges)
