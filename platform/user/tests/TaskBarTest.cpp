@@ -65,6 +65,11 @@ TEST_F(TaskBar, ClosingTheScreenAsksEachApplicationWindowToClose)
     EXPECT_EQ(Recorder().Count(hidden, WM_CLOSE), 1);
     EXPECT_TRUE(IsWindow(hidden));
     EXPECT_EQ(Recorder().Count(blocked, WM_CLOSE), 0);
+    // Its close comes once the modal box lets it go, and only once.
+    EnableWindow(blocked, TRUE);
+    EXPECT_EQ(Recorder().Count(blocked, WM_CLOSE), 0);
+    platform::ui::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(blocked));
 }
 
 TEST_F(TaskBar, NotifyIconsCallBackWithTheMouseMessage)

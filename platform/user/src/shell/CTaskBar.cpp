@@ -207,12 +207,29 @@ void CTaskBar::CloseApplications()
 {
     std::vector<HWND> windows;
     for (auto& window : CWindowManager::Instance().AllWindows()) {
-        if (window->IsAlive() && window->IsTopLevel() && !window->m_bShell && !window->m_hOwner
-            && !(window->m_dwStyle & WS_DISABLED) && !(window->m_dwExStyle & WS_EX_TOOLWINDOW))
+        if (!window->IsAlive() || !window->IsTopLevel() || window->m_bShell || window->m_hOwner
+            || (window->m_dwExStyle & WS_EX_TOOLWINDOW))
+            continue;
+        if (!(window->m_dwStyle & WS_DISABLED)) {
             windows.push_back(window->m_hWnd);
+            continue;
+        }
+        if (std::find(m_closeWhenEnabled.begin(), m_closeWhenEnabled.end(), window->m_hWnd) == m_closeWhenEnabled.end())
+            m_closeWhenEnabled.push_back(window->m_hWnd);
     }
     for (HWND window : windows)
         PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+void CTaskBar::WindowEnabled(HWND window)
+{
+    std::erase_if(m_closeWhenEnabled, [](HWND pending) { return !IsWindow(pending); });
+    auto found = std::find(m_closeWhenEnabled.begin(), m_closeWhenEnabled.end(), window);
+    if (found == m_closeWhenEnabled.end())
+        return;
+    m_closeWhenEnabled.erase(found);
+    // Posted: it arrives after the modal loop that enabled the window has ended.
+    PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 void CTaskBar::Paint(HDC dc)

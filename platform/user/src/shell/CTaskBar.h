@@ -32,7 +32,8 @@ public:
     // Sent to the bar when the user closes the screen: every application
     // window that stands on its own (top-level, no owner, enabled, visible
     // or hidden) gets WM_CLOSE, as if its close box had been clicked. A
-    // window under a modal box is disabled and left to finish first.
+    // window under a modal box is disabled: it gets its WM_CLOSE when it is
+    // enabled again, once the box has ended.
     static constexpr UINT WM_CLOSE_APPLICATIONS = WM_USER + 1;
 
     static CTaskBar& Instance();
@@ -46,6 +47,9 @@ public:
     // Screen rectangle of a tray icon; false when there is none.
     bool IconRect(HWND window, UINT id, RECT& rect);
     std::vector<CTaskButton> Buttons();
+    // EnableWindow tells the bar: a close the window could not take while
+    // disabled is delivered now.
+    void WindowEnabled(HWND window);
 
 private:
     CTaskBar() = default;
@@ -61,6 +65,7 @@ private:
     HWND m_hTip = nullptr;
     std::vector<CNotifyIcon> m_icons;
     std::vector<CTaskButton> m_buttons;
+    std::vector<HWND> m_closeWhenEnabled;
     int m_nHoverIcon = -1;
     bool m_bCreating = false;
 };

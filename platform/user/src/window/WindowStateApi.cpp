@@ -1,6 +1,7 @@
 // Showing, hiding, minimising and restoring windows; enabling them.
 #include "input/CInputState.h"
 #include "messages/CMessagePump.h"
+#include "shell/CTaskBar.h"
 #include "window/CWindowManager.h"
 
 using namespace platform::user;
@@ -200,6 +201,7 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
     if (enable && wasDisabled) {
         window->m_dwStyle &= ~WS_DISABLED;
         CMessagePump::Send(*window, WM_ENABLE, TRUE, 0);
+        CTaskBar::Instance().WindowEnabled(handle);
     } else if (!enable && !wasDisabled) {
         // A disabled window gives up the keyboard and the mouse first.
         CMessagePump::Send(*window, WM_CANCELMODE, 0, 0);
