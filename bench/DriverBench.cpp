@@ -3,6 +3,8 @@
 // (median of the repetitions, microseconds), and daemon requests per second
 // with 16 clients at once. Runs in a scratch runtime folder and registry,
 // and starts and stops its own daemon.
+#include "BenchDaemon.h"
+
 #include <driver/EmbeddedDriver.h>
 #include <platform/device_mode.h>
 #include <sndhw/SndHw.h>
@@ -25,11 +27,7 @@ namespace {
 
 pid_t g_daemon = -1;
 
-HANDLE OpenDevice()
-{
-    return CreateFileA("\\\\.\\VantorMixer0", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
+using bench::OpenDevice;
 
 DWORD FirstCard(HANDLE device)
 {
@@ -72,27 +70,8 @@ void BM_Embedded_GetPeakMeters(benchmark::State& state)
 
 void StartDaemon()
 {
-    if (g_daemon > 0)
-        return;
-    // From here on the device is the daemon's (no embedded card, none started).
-    driver::ResetEmbeddedDriver();
-    platform::device::SetDeviceMode(platform::device::EDeviceMode::Attach);
-    std::string binary = std::string(VANTOR_BINARY_DIR) + "/bin/vantor-driverd";
-    std::string noPersist = "--no-persist";
-    std::string signal = "--Signal=6=sine:1000:-6,7=noise:-20";
-    char* argv[] = {binary.data(), noPersist.data(), signal.data(), nullptr};
-    if (posix_spawn(&g_daemon, argv[0], nullptr, nullptr, argv, environ) != 0) {
-        g_daemon = -1;
-        return;
-    }
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        HANDLE device = OpenDevice();
-        if (device != INVALID_HANDLE_VALUE) {
-            CloseHandle(device);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (g_daemon <= 0)
+        g_daemon = bench::StartDaemon(VANTOR_BINARY_DIR, {"--Signal=6=sine:1000:-6,7=noise:-20"});
 }
 
 void BM_Daemon_GetHwInfo(benchmark::State& state)
@@ -147,22 +126,14 @@ BENCHMARK(BM_Daemon_ConcurrentClients)->Threads(16)->UseRealTime()->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    // A world of its own: scratch runtime folder and registry.
-    char folder[] = "/tmp/vantor-bench-XXXXXX";
-    if (!mkdtemp(folder))
+    const std::string folder = bench::MakeWorld();
+    if (folder.empty())
         return 1;
-    setenv("XDG_RUNTIME_DIR", folder, 1);
-    setenv("VANTOR_REGISTRY", (std::string(folder) + "/registry.db").c_str(), 1);
-    setenv("VANTOR_SYSTEM_ROOT", (std::string(folder) + "/system").c_str(), 1);
     driver::ConfigureEmbeddedDriver(driver::CDriverConfig::Default(), false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_daemon > 0) {
-        kill(g_daemon, SIGTERM);
-        waitpid(g_daemon, nullptr, 0);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    bench::StopDaemon(g_daemon);
+    bench::RemoveWorld(folder);
     return 0;
 }

@@ -147,7 +147,18 @@ int CWaveDevice::RecordChannel() const
 bool CWaveDevice::IsCapturing() const
 {
     for (const auto& [id, stream] : m_apStreams) {
-        if (stream->IsCapture() && stream->IsPlaying())
+        if (stream->IsCapture() && !stream->IsOutputCapture() && stream->IsPlaying())
+            return true;
+    }
+    return false;
+}
+
+bool CWaveDevice::WantsOutput() const
+{
+    if (m_pTap)
+        return true;
+    for (const auto& [id, stream] : m_apStreams) {
+        if (stream->IsOutputCapture() && stream->IsPlaying())
             return true;
     }
     return false;
@@ -155,13 +166,21 @@ bool CWaveDevice::IsCapturing() const
 
 void CWaveDevice::Capture(size_t count, uint32_t sampleRate, const float* afLeft, const float* afRight)
 {
-    for (auto& [id, stream] : m_apStreams)
-        stream->Capture(count, sampleRate, afLeft, afRight);
+    const float* sides[2] = {afLeft, afRight};
+    for (auto& [id, stream] : m_apStreams) {
+        if (!stream->IsOutputCapture())
+            stream->Capture(count, sampleRate, sides, 2);
+    }
 }
 
 void CWaveDevice::Output(size_t count, uint32_t sampleRate, const float* const afOutputs[SPEAKERS])
 {
-    m_pTap->Append(afOutputs, count, sampleRate);
+    if (m_pTap)
+        m_pTap->Append(afOutputs, count, sampleRate);
+    for (auto& [id, stream] : m_apStreams) {
+        if (stream->IsOutputCapture())
+            stream->Capture(count, sampleRate, afOutputs, SPEAKERS);
+    }
 }
 
 void CWaveDevice::EndRender()

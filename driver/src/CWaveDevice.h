@@ -30,7 +30,7 @@ public:
     int RecordChannel() const override;
     bool IsCapturing() const override;
     void Capture(size_t count, uint32_t sampleRate, const float* afLeft, const float* afRight) override;
-    bool WantsOutput() const override { return m_pTap != nullptr; }
+    bool WantsOutput() const override;
     void Output(size_t count, uint32_t sampleRate, const float* const afOutputs[SPEAKERS]) override;
     void EndRender() override;
 

@@ -33,6 +33,8 @@ bool CWaveStream::IsValidOpen(const tagWAVE_OPEN_REQUEST& open)
                open.cbBuffer <= MAX_BUFFER_BYTES && open.cbBuffer % (open.nChannels * 2) == 0;
     case WAVE_STREAM_CAPTURE:
         return (open.nChannels == 1 || open.nChannels == 2) && open.cbBuffer == 0;
+    case WAVE_STREAM_CAPTURE_OUTPUTS:
+        return open.nChannels == SPEAKERS && open.cbBuffer == 0;
     default:
         return false;
     }
@@ -208,7 +210,7 @@ void CWaveStream::Render(size_t count, uint32_t cardRate, float* const afSpeaker
     }
 }
 
-void CWaveStream::PushCaptured(int16_t left, int16_t right)
+void CWaveStream::PushCaptured(const float* afFrame, DWORD nSources)
 {
     const size_t frames = Frames();
     if (m_nQueued == frames) {
@@ -216,18 +218,18 @@ void CWaveStream::PushCaptured(int16_t left, int16_t right)
         m_nReadFrame = (m_nReadFrame + 1) % frames;
         --m_nQueued;
     }
-    const size_t slot = (m_nReadFrame + m_nQueued) % frames;
-    if (m_nChannels == 1) {
-        m_aSamples[slot] = static_cast<int16_t>((left + right) / 2);
+    int16_t* slot = &m_aSamples[(m_nReadFrame + m_nQueued) % frames * m_nChannels];
+    if (m_nChannels == 1 && nSources == 2) {
+        slot[0] = ToSample((afFrame[0] + afFrame[1]) * 0.5f);
     } else {
-        m_aSamples[slot * 2] = left;
-        m_aSamples[slot * 2 + 1] = right;
+        for (DWORD channel = 0; channel < m_nChannels; ++channel)
+            slot[channel] = ToSample(afFrame[std::min(channel, nSources - 1)]);
     }
     ++m_nQueued;
     ++m_qwFrames;
 }
 
-void CWaveStream::Capture(size_t count, uint32_t cardRate, const float* afLeft, const float* afRight)
+void CWaveStream::Capture(size_t count, uint32_t cardRate, const float* const* afSources, DWORD nSources)
 {
     if (!IsCapture() || !m_bPlaying)
         return;
@@ -236,24 +238,22 @@ void CWaveStream::Capture(size_t count, uint32_t cardRate, const float* afLeft, 
         m_qwCaptureFrames = 0;
         m_dwCardRate = cardRate;
     }
+    float frame[SPEAKERS];
     for (size_t i = 0; i < count; ++i) {
         const uint64_t n = m_qwCardSamples;
         // Stream frame k falls at card time k * cardRate / rate; each one in
         // (n - 1, n] is interpolated between the previous and this sample.
         while (m_qwCaptureFrames * cardRate <= n * m_dwRate) {
-            float left = afLeft[i];
-            float right = afRight[i];
-            if (n > 0) {
-                const float frac = static_cast<float>(m_qwCaptureFrames * cardRate + m_dwRate - n * m_dwRate) /
-                                   static_cast<float>(m_dwRate);
-                left = m_afPrevious[0] + (left - m_afPrevious[0]) * frac;
-                right = m_afPrevious[1] + (right - m_afPrevious[1]) * frac;
-            }
-            PushCaptured(ToSample(left), ToSample(right));
+            const float frac = n == 0 ? 1.0f
+                                      : static_cast<float>(m_qwCaptureFrames * cardRate + m_dwRate - n * m_dwRate) /
+                                            static_cast<float>(m_dwRate);
+            for (DWORD source = 0; source < nSources; ++source)
+                frame[source] = m_afPrevious[source] + (afSources[source][i] - m_afPrevious[source]) * frac;
+            PushCaptured(frame, nSources);
             ++m_qwCaptureFrames;
         }
-        m_afPrevious[0] = afLeft[i];
-        m_afPrevious[1] = afRight[i];
+        for (DWORD source = 0; source < nSources; ++source)
+            m_afPrevious[source] = afSources[source][i];
         ++m_qwCardSamples;
     }
 }

@@ -27,7 +27,8 @@ public:
 
     static bool IsValidOpen(const tagWAVE_OPEN_REQUEST& open);
 
-    bool IsCapture() const { return m_dwKind == WAVE_STREAM_CAPTURE; }
+    bool IsCapture() const { return m_dwKind == WAVE_STREAM_CAPTURE || m_dwKind == WAVE_STREAM_CAPTURE_OUTPUTS; }
+    bool IsOutputCapture() const { return m_dwKind == WAVE_STREAM_CAPTURE_OUTPUTS; }
     bool IsPlaying() const { return m_bPlaying; }
     DWORD FrameBytes() const { return m_nChannels * 2; }
 
@@ -45,14 +46,15 @@ public:
     // --- Engine side, at the card's rate ---
     // Adds `count` samples of this playback stream to the speaker buses.
     void Render(size_t count, uint32_t cardRate, float* const afSpeakers[SPEAKERS]);
-    // Feeds `count` card samples of the record source to a capture stream.
-    void Capture(size_t count, uint32_t cardRate, const float* afLeft, const float* afRight);
+    // Feeds `count` card samples to a capture stream: the record source's
+    // two sides, or the six outputs.
+    void Capture(size_t count, uint32_t cardRate, const float* const* afSources, DWORD nSources);
 
 private:
     size_t Frames() const { return m_aSamples.size() / m_nChannels; }
     size_t QueuedFrames() const;
     float SampleAt(size_t frame, DWORD channel) const;
-    void PushCaptured(int16_t left, int16_t right);
+    void PushCaptured(const float* afFrame, DWORD nSources);
 
     const DWORD m_dwKind;
     const DWORD m_nChannels;
@@ -69,7 +71,7 @@ private:
     uint64_t m_qwCountedFrames = 0; // playback: frames of m_qwCardSamples already in m_qwFrames
     uint32_t m_dwCardRate = 48000;  // the rate the card samples are counted at
     uint64_t m_qwCaptureFrames = 0; // capture: stream frames produced
-    float m_afPrevious[2] = {};     // capture: the previous card sample
+    float m_afPrevious[SPEAKERS] = {}; // capture: the previous card sample
 };
 
 } // namespace driver

@@ -4,7 +4,9 @@
 #include <platform/device_driver.h>
 #include <platform/device_mode.h>
 #include <platform/module.h>
+#include <platform/shutdown.h>
 #include <platform/trace.h>
+#include <winbase.h>
 
 #include <cstdio>
 #include <mutex>
@@ -99,6 +101,20 @@ void ResetEmbeddedDriver()
     state.pDriver.reset();
     platform::device::SetDeviceMode(std::nullopt);
 }
+
+// A restart of the system restarts the card that runs in this process: the
+// settings that wait for a restart come into force.
+const int g_nRestartHandler = platform::shutdown::AddHandler([](UINT flags) {
+    if (!(flags & EWX_REBOOT))
+        return;
+    tagEMBEDDED_STATE& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.pDriver)
+        return;
+    state.pDriver->Restart();
+    if (!state.pDriver->SaveState())
+        Trace(TraceChannel::Driver, "embedded driver: card state not saved at the restart");
+});
 
 std::shared_ptr<CSimulatedDriver> EmbeddedDriver()
 {

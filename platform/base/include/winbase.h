@@ -143,6 +143,15 @@ BOOL WINAPI LookupPrivilegeValueA(LPCSTR systemName, LPCSTR name, PLUID luid);
 // Enables or disables privileges the token holds. TRUE also when some were
 // not held; the last error then says ERROR_NOT_ALL_ASSIGNED, otherwise
 // ERROR_SUCCESS, as on the platform.
+// Restarting and shutting down: see platform/shutdown.h (the host is never
+// touched).
+#define EWX_LOGOFF 0x00000000
+#define EWX_SHUTDOWN 0x00000001
+#define EWX_REBOOT 0x00000002
+#define EWX_FORCE 0x00000004
+#define EWX_POWEROFF 0x00000008
+#define EWX_FORCEIFHUNG 0x00000010
+BOOL WINAPI ExitWindowsEx(UINT uFlags, DWORD dwReason);
 BOOL WINAPI AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD bufferLength,
                                   PTOKEN_PRIVILEGES previousState, PDWORD returnLength);
 #define LookupPrivilegeValue LookupPrivilegeValueA

@@ -2,6 +2,7 @@
 // AdjustTokenPrivileges: the process's token as a desktop user's, so code
 // that enables the shutdown privilege before restarting finds it granted.
 #include <platform/kernel_object.h>
+#include <platform/shutdown.h>
 #include <winbase.h>
 
 #include <cstring>
@@ -71,6 +72,21 @@ private:
 size_t IndexOf(const tagPRIVILEGE_ENTRY* entry) { return static_cast<size_t>(entry - PRIVILEGES); }
 
 } // namespace
+
+namespace platform {
+
+bool IsPrivilegeEnabled(const char* name)
+{
+    LUID luid{};
+    if (!LookupPrivilegeValueA(nullptr, name, &luid))
+        return false;
+    const tagPRIVILEGE_ENTRY* entry = FindPrivilege(luid);
+    ProcessPrivileges& privileges = Privileges();
+    std::lock_guard lock(privileges.mutex);
+    return entry && privileges.enabled[IndexOf(entry)];
+}
+
+} // namespace platform
 
 extern "C" HANDLE WINAPI GetCurrentProcess() { return CURRENT_PROCESS; }
 

@@ -8,10 +8,25 @@
 
 #include <mmsystem.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace media_test {
+
+// Writes a fuzz input to this process's scratch file and returns its path;
+// empty when it cannot be written.
+inline std::string WriteFuzzFile(const char* stem, const uint8_t* data, size_t size)
+{
+    const std::string path = "/tmp/" + std::string(stem) + "-" + std::to_string(getpid()) + ".wav";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return {};
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written ? path : std::string();
+}
 
 class CMmioWaveReader {
 public:

@@ -132,6 +132,9 @@ enum tagWAVE_STREAM_KIND : DWORD {
     WAVE_STREAM_PLAYBACK_FIFO = 1,
     WAVE_STREAM_PLAYBACK_BUFFER = 2,
     WAVE_STREAM_CAPTURE = 3,
+    // The card's six outputs as it plays them (front left, front right,
+    // centre, LFE, rear left, rear right): a recording of what it sounds.
+    WAVE_STREAM_CAPTURE_OUTPUTS = 4,
 };
 
 #define WAVE_PLAY_ONCE 0
@@ -140,7 +143,7 @@ enum tagWAVE_STREAM_KIND : DWORD {
 struct tagWAVE_OPEN_REQUEST {
     DWORD dwInstance;
     DWORD dwKind;          // tagWAVE_STREAM_KIND
-    DWORD nChannels;       // 1..6 playback, 1 or 2 capture
+    DWORD nChannels;       // 1..6 playback, 1 or 2 capture, 6 capture of the outputs
     DWORD nSamplesPerSec;  // 8000..192000
     DWORD dwChannelMask;   // speaker bits (SPEAKER_*) of the channels in order; 0: by channel count
     DWORD cbBuffer;        // sound buffer size in bytes (WAVE_STREAM_PLAYBACK_BUFFER), else 0

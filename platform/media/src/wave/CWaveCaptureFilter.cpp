@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr uint64_t PERIOD_MICROSECONDS = 10000;
+// A period is what one wake-up of the streaming thread delivers: long
+// enough that the requests to the card cost little, short enough for a
+// turntable heard live.
+constexpr uint64_t PERIOD_MICROSECONDS = 20000;
 constexpr uint64_t STOP_POLL_MICROSECONDS = 20000; // real time between looks at a stop request
 constexpr LONG CAPTURE_BUFFERS = 8;
 // The formats offered before one is set, best first.
@@ -97,8 +100,10 @@ HRESULT CWaveCapturePin::GetMediaType(int iPosition, CMediaType* pMediaType)
 HRESULT CWaveCapturePin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties)
 {
     const WAVEFORMATEX format = WaveFormatOf(CurrentMediaType());
-    // A buffer holds one period; a few more wait downstream.
-    const LONG period = static_cast<LONG>(format.nAvgBytesPerSec / (1000000 / PERIOD_MICROSECONDS));
+    // A buffer holds two periods, so that one read takes all a period
+    // brought even when the clock ran a little late; a few more buffers
+    // wait downstream.
+    const LONG period = 2 * static_cast<LONG>(format.nAvgBytesPerSec / (1000000 / PERIOD_MICROSECONDS));
     ALLOCATOR_PROPERTIES request = *pProperties;
     request.cBuffers = std::max(request.cBuffers, CAPTURE_BUFFERS);
     request.cbBuffer = std::max<LONG>(request.cbBuffer, period - period % std::max<LONG>(format.nBlockAlign, 1));

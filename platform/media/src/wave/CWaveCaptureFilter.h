@@ -1,7 +1,7 @@
 // The capture filter of a wave device: one output pin "Capture" of the
 // capture category that offers 16-bit PCM of the device's record source
 // (IAMStreamConfig chooses the format) and, while the graph runs, delivers
-// what the card captured every 10 ms of the platform clock from a
+// what the card captured every 20 ms of the platform clock from a
 // streaming thread of its own. Under the virtual clock it streams as fast
 // as the clock is advanced.
 #pragma once

@@ -9,13 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/mmio-wave-fuzz-" + std::to_string(getpid()) + ".wav";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    const std::string path = media_test::WriteFuzzFile("mmio-wave-fuzz", data, size);
+    if (path.empty())
         return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
     media_test::CMmioWaveReader reader;
     if (reader.Open(path.c_str())) {
         if (!reader.Format() || reader.FormatSize() < sizeof(WAVEFORMATEX))
