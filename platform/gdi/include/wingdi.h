@@ -280,6 +280,9 @@ static_assert(sizeof(LOGFONTA) == 60 && sizeof(TEXTMETRICA) == 56);
 #define DT_NOPREFIX 0x00000800
 #define DT_INTERNAL 0x00001000
 #endif
+#ifndef DT_HIDEPREFIX
+#define DT_HIDEPREFIX 0x00100000
+#endif
 
 // --- LoadImageA (guarded like the DrawTextA formats) ---
 #ifndef IMAGE_BITMAP

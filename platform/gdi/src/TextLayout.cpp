@@ -19,7 +19,9 @@ CTextLayout::CTextLayout(CTextPainter& painter, const std::u32string& text, UINT
 }
 
 // Lines at line breaks (none with DT_SINGLELINE); '&x' underlines x and
-// '&&' is one '&' unless DT_NOPREFIX.
+// '&&' is one '&' unless DT_NOPREFIX. DT_HIDEPREFIX keeps the prefixes out
+// of the text but draws no underline (mnemonics hidden until the keyboard
+// is used).
 void CTextLayout::Split(const std::u32string& text)
 {
     const bool bSingleLine = (m_uFormat & DT_SINGLELINE) != 0;
@@ -38,7 +40,7 @@ void CTextLayout::Split(const std::u32string& text)
             if (i + 1 >= text.size())
                 continue; // a lone prefix at the end shows nothing
             ch = text[++i];
-            if (ch != PREFIX)
+            if (ch != PREFIX && !(m_uFormat & DT_HIDEPREFIX))
                 m_vecLines.back().vecUnderlined.push_back(static_cast<int>(m_vecLines.back().text.size()));
         }
         m_vecLines.back().text += ch;

@@ -167,6 +167,12 @@ TEST(GdiText, PrefixUnderlinesItsLetterAndTabsExpand)
     for (int x = nWidthF; x < 80; ++x)
         EXPECT_EQ(drawn.At(x, nUnderlineRow), expected.At(x, nUnderlineRow)) << x;
 
+    // Hidden mnemonics: the same letters, no underline.
+    CTextCanvas hidden(80, 20);
+    RECT rcHidden{0, 0, 80, 20};
+    DrawTextA(hidden.DC(), "&File && Edit", -1, &rcHidden, DT_SINGLELINE | DT_HIDEPREFIX);
+    EXPECT_EQ(hidden.Pixels(), expected.Pixels());
+
     RECT rcNoPrefix{0, 0, 200, 20};
     const SIZE literal = drawn.Extent("&File");
     DrawTextA(drawn.DC(), "&File", -1, &rcNoPrefix, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);

@@ -1,5 +1,7 @@
 #include "input/CInputRouter.h"
 
+#include "painting/CNonClientLayout.h"
+
 #include "input/CInputState.h"
 #include "messages/CMessageQueue.h"
 #include "input/CMouseTracker.h"
@@ -168,26 +170,58 @@ std::optional<MSG> CInputRouter::Route(const CInputEvent& event, DWORD& ownerThr
     return RouteMouse(event, ownerThread, commit);
 }
 
+namespace {
+
+// The deepest window under the point that does not answer HTTRANSPARENT:
+// a transparent window (a static, a group box) passes the point to the
+// windows beneath it, its lower siblings first, then its parent. Stops at
+// a window of another thread (`foreignThread` set, `stop` true).
+CWindow* FindHitWindow(CWindow& parent, POINT point, DWORD readerThread, LRESULT& hit, DWORD& foreignThread,
+                       bool& stop)
+{
+    const std::vector<CWindow*> children = parent.m_apChildren;
+    for (CWindow* child : children) {
+        if (!(child->m_dwStyle & WS_VISIBLE) || !child->IsAlive())
+            continue;
+        // A disabled control lets the click fall through to its parent.
+        if (child->IsChild() && (child->m_dwStyle & WS_DISABLED))
+            continue;
+        if (!PointInRect(child->WindowRectOnScreen(), point))
+            continue;
+        // Children only receive input inside their parent's client area.
+        if (PointInRect(child->ClientRectOnScreen(), point) && !child->m_bMinimized) {
+            if (CWindow* inner = FindHitWindow(*child, point, readerThread, hit, foreignThread, stop))
+                return inner;
+            if (stop)
+                return nullptr;
+        }
+        if (OwnerThread(*child, readerThread) != readerThread) {
+            foreignThread = child->m_dwThreadId;
+            stop = true;
+            return nullptr;
+        }
+        hit = SendMessageA(child->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+        if (hit != HTTRANSPARENT)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<CWindow> CInputRouter::HitTarget(POINT point, DWORD readerThread, LRESULT& hit, DWORD& foreignThread)
 {
     CWindowManager& manager = CWindowManager::Instance();
-    CWindow* under = manager.WindowFromScreenPoint(point);
-    std::shared_ptr<CWindow> target = manager.Find(under->m_hWnd);
     hit = HTCLIENT;
-    while (target && !target->IsDesktop()) {
-        if (OwnerThread(*target, readerThread) != readerThread) {
-            foreignThread = target->m_dwThreadId;
-            return nullptr;
-        }
-        hit = SendMessageA(target->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
-        if (hit != HTTRANSPARENT)
-            break;
-        target = target->m_pParent && !target->m_pParent->IsDesktop() ? manager.Find(target->m_pParent->m_hWnd)
-                                                                      : manager.Find(manager.Desktop().m_hWnd);
-    }
-    if (target && target->IsDesktop())
+    bool stop = false;
+    CWindow* found = FindHitWindow(manager.Desktop(), point, readerThread, hit, foreignThread, stop);
+    if (stop)
+        return nullptr;
+    if (!found) {
         hit = HTCLIENT;
-    return target;
+        return manager.Find(manager.Desktop().m_hWnd);
+    }
+    return manager.Find(found->m_hWnd);
 }
 
 std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& ownerThread, bool commit)
@@ -223,6 +257,8 @@ std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& own
     ownerThread = OwnerThread(*target, ownerThread);
     if (commit && event.m_kind != EInputKind::Wheel)
         CMouseTracker::Instance().MouseAt(target->m_hWnd, hit, captured, event.m_pt);
+    if (commit && event.m_kind == EInputKind::ButtonDown)
+        input.NoteInputSource(false);
 
     // A disabled window (the owner of a modal box) takes no mouse input.
     if (!target->IsEnabledWithAncestors() || hit == HTERROR) {
@@ -328,6 +364,7 @@ std::optional<MSG> CInputRouter::RouteKey(const CInputEvent& event, DWORD& owner
         return msg;
     }
     const bool down = event.m_kind == EInputKind::KeyDown;
+    input.NoteInputSource(true);
     const BYTE key = event.m_nVirtualKey;
     // The state as of this event (the synchronous one), not of the latest
     // injected: Alt let go after the key must not turn it into a plain key.

@@ -215,6 +215,7 @@ void CInputState::Reset()
     m_nCursorCount = 0;
     m_nDoubleClickTime = 500;
     m_nBeeps = 0;
+    m_bLastInputKeyboard = false;
     const SIZE screen = CWindowManager::Instance().ScreenSize();
     std::lock_guard lock(m_cursorMutex);
     m_ptCursor = POINT{screen.cx / 2, screen.cy / 2};

@@ -57,6 +57,11 @@ public:
     }
     int BeepCount() const { return m_nBeeps; }
 
+    // Whether the last key or mouse button input came from the keyboard:
+    // UIS_INITIALIZE shows or hides the keyboard cues by it.
+    void NoteInputSource(bool keyboard) { m_bLastInputKeyboard = keyboard; }
+    bool LastInputWasKeyboard() const { return m_bLastInputKeyboard; }
+
     // Back to the state of a fresh process (used between tests).
     void Reset();
 
@@ -75,6 +80,7 @@ private:
     UINT m_nDoubleClickTime = 500;
     int m_nBeeps = 0;
     UINT m_nLastBeep = 0;
+    bool m_bLastInputKeyboard = false;
 };
 
 } // namespace platform::user

@@ -154,15 +154,22 @@ std::optional<MSG> CPaintScheduler::Take(DWORD threadId, HWND filter)
         msg.time = GetTickCount();
         return msg;
     };
-    // Parents before their children, walking the tree in place.
+    // Parents before their children, and siblings from the bottom of the Z
+    // order up, transparent ones (WS_EX_TRANSPARENT) after all the others:
+    // what is painted later lies on top of what it overlaps.
     std::function<std::optional<MSG>(const CWindow&)> walk = [&](const CWindow& window) -> std::optional<MSG> {
         if (auto msg = offer(window))
             return msg;
-        for (const CWindow* child : window.m_apChildren) {
-            if (!child->IsAlive() || !(child->m_dwStyle & WS_VISIBLE))
-                continue;   // hidden windows have nothing to paint
-            if (auto msg = walk(*child))
-                return msg;
+        for (const bool transparent : {false, true}) {
+            for (auto it = window.m_apChildren.rbegin(); it != window.m_apChildren.rend(); ++it) {
+                const CWindow* child = *it;
+                if (!child->IsAlive() || !(child->m_dwStyle & WS_VISIBLE))
+                    continue;   // hidden windows have nothing to paint
+                if (((child->m_dwExStyle & WS_EX_TRANSPARENT) != 0) != transparent)
+                    continue;
+                if (auto msg = walk(*child))
+                    return msg;
+            }
         }
         return std::nullopt;
     };

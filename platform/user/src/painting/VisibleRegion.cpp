@@ -60,6 +60,11 @@ HRGN ComputeVisibleRegion(const CWindow& window, ERegionArea area, bool clipChil
         RECT box{};
         if (GetRgnBox(region, &box) == NULLREGION)
             return region;
+        // Top-level windows never overlap; a child without WS_CLIPSIBLINGS
+        // draws over its siblings, as on the platform (a group box over the
+        // controls it frames), and the paint order puts the upper ones last.
+        if (step->IsChild() && !(step->m_dwStyle & WS_CLIPSIBLINGS))
+            continue;
         for (const CWindow* sibling : parent->m_apChildren) {
             if (sibling == step)
                 break;

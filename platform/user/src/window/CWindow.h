@@ -53,6 +53,9 @@ public:
     HMENU m_hSystemMenu = nullptr;
     bool m_bActiveFrame = false;     // last WM_NCACTIVATE state
     bool m_bShell = false;           // part of the desktop (task bar): survives a harness reset
+    // Keyboard cues (UISF_HIDEFOCUS, UISF_HIDEACCEL): hidden until the
+    // keyboard is used; a child starts with its parent's.
+    WORD m_wUiState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
 
     // Painting state, kept by the paint engine.
     HRGN m_hrgnUpdate = nullptr;     // client coordinates; nullptr = nothing to paint

@@ -5,6 +5,7 @@
 #include "messages/CMessagePump.h"
 #include "painting/CNonClientLayout.h"
 #include "window/CWindowManager.h"
+#include "window/KeyboardCues.h"
 #include "window/WindowProcedures.h"
 #include "input/WindowTracking.h"
 
@@ -272,6 +273,9 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
             ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt shows the mnemonics of the whole window.
+        if (wParam == VK_MENU)
+            CMessagePump::Send(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
         NoteMenuKey(window, message, wParam);
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             CWindow* topLevel = window.TopLevel();
@@ -281,6 +285,10 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_SYSKEYUP:
         NoteMenuKey(window, message, wParam);
         return 0;
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+    case WM_QUERYUISTATE:
+        return KeyboardCueMessage(window, message, wParam);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
         return TRUE;

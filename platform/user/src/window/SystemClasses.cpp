@@ -16,6 +16,8 @@ void RegisterAll(HINSTANCE system)
 {
     RegisterDialogClass(system);
     RegisterEditClass(system);
+    RegisterButtonClass(system);
+    RegisterStaticClass(system);
 }
 
 } // namespace

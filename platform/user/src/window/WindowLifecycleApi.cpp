@@ -109,6 +109,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         window->m_pParent = parentWindow.get();
         window->m_pParentRecord = parentWindow;
         window->m_nId = reinterpret_cast<UINT_PTR>(menu);
+        window->m_wUiState = parentWindow->m_wUiState;
     } else {
         window->m_pParent = &manager.Desktop();
         // A top-level window's "parent" is its owner, always a top-level window.
