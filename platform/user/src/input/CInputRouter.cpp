@@ -175,12 +175,19 @@ namespace {
 // The deepest window under the point that does not answer HTTRANSPARENT:
 // a transparent window (a static, a group box) passes the point to the
 // windows beneath it, its lower siblings first, then its parent. Stops at
-// a window of another thread (`foreignThread` set, `stop` true).
-CWindow* FindHitWindow(CWindow& parent, POINT point, DWORD readerThread, LRESULT& hit, DWORD& foreignThread,
-                       bool& stop)
+// a window of another thread (`foreignThread` set, `stop` true). Records
+// are held, so a procedure that destroys windows while it answers
+// WM_NCHITTEST frees nothing under the walk.
+std::shared_ptr<CWindow> FindHitWindow(const CWindow& parent, POINT point, DWORD readerThread, LRESULT& hit,
+                                       DWORD& foreignThread, bool& stop)
 {
-    const std::vector<CWindow*> children = parent.m_apChildren;
-    for (CWindow* child : children) {
+    CWindowManager& manager = CWindowManager::Instance();
+    std::vector<std::shared_ptr<CWindow>> children;
+    for (CWindow* child : parent.m_apChildren) {
+        if (std::shared_ptr<CWindow> held = manager.Find(child->m_hWnd))
+            children.push_back(std::move(held));
+    }
+    for (const std::shared_ptr<CWindow>& child : children) {
         if (!(child->m_dwStyle & WS_VISIBLE) || !child->IsAlive())
             continue;
         // A disabled control lets the click fall through to its parent.
@@ -190,7 +197,7 @@ CWindow* FindHitWindow(CWindow& parent, POINT point, DWORD readerThread, LRESULT
             continue;
         // Children only receive input inside their parent's client area.
         if (PointInRect(child->ClientRectOnScreen(), point) && !child->m_bMinimized) {
-            if (CWindow* inner = FindHitWindow(*child, point, readerThread, hit, foreignThread, stop))
+            if (std::shared_ptr<CWindow> inner = FindHitWindow(*child, point, readerThread, hit, foreignThread, stop))
                 return inner;
             if (stop)
                 return nullptr;
@@ -214,14 +221,14 @@ std::shared_ptr<CWindow> CInputRouter::HitTarget(POINT point, DWORD readerThread
     CWindowManager& manager = CWindowManager::Instance();
     hit = HTCLIENT;
     bool stop = false;
-    CWindow* found = FindHitWindow(manager.Desktop(), point, readerThread, hit, foreignThread, stop);
+    std::shared_ptr<CWindow> found = FindHitWindow(manager.Desktop(), point, readerThread, hit, foreignThread, stop);
     if (stop)
         return nullptr;
     if (!found) {
         hit = HTCLIENT;
         return manager.Find(manager.Desktop().m_hWnd);
     }
-    return manager.Find(found->m_hWnd);
+    return found;
 }
 
 std::optional<MSG> CInputRouter::RouteMouse(const CInputEvent& event, DWORD& ownerThread, bool commit)
