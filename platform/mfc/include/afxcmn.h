@@ -8,6 +8,7 @@
 #include <mfc/CImageList.h>
 #include <mfc/CListCtrl.h>
 #include <mfc/CProgressCtrl.h>
+#include <mfc/CRichEditCtrl.h>
 #include <mfc/CSliderCtrl.h>
 #include <mfc/CTabCtrl.h>
 #include <mfc/CToolTipCtrl.h>

@@ -14,6 +14,7 @@
 #include <mfc/CMenu.h>
 #include <mfc/CWnd.h>
 #include <mfc/CDataExchange.h>
+#include <mfc/CDialog.h>
 #include <mfc/CWinThread.h>
 #include <mfc/CWinApp.h>
 #include <mfc/CButton.h>

@@ -23,6 +23,8 @@ struct AFX_THREAD_STATE {
     MSG m_msgCur{};
     // The object CreateEx is making a window for, until its first message.
     CWnd* m_pWndInit = nullptr;
+    // The dialog a CDialog is making, until the dialog procedure's first call.
+    CDialog* m_pDlgInit = nullptr;
     // The window whose UpdateData runs: its control notifications are not routed.
     HWND m_hLockoutNotifyWindow = NULL;
 };

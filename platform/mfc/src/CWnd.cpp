@@ -163,13 +163,18 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
                                 cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A class of the framework's has been hooked at its first message;
     // any other (a control class) is subclassed now.
-    if (state.m_pWndInit == this) {
+    const BOOL bNotHooked = state.m_pWndInit == this;
+    if (bNotHooked)
         state.m_pWndInit = pWndInitBefore;
-        if (hWnd)
-            HookWindowCreated(hWnd);
-    }
+    return EndWindowCreation(hWnd, bNotHooked);
+}
+
+BOOL CWnd::EndWindowCreation(HWND hWnd, BOOL bNotHooked)
+{
+    if (bNotHooked && hWnd && !FromHandlePermanent(hWnd))
+        HookWindowCreated(hWnd);
     if (!hWnd) {
-        // A window that failed in WM_CREATE has gone through WM_NCDESTROY.
+        // A window that failed while being made has gone through WM_NCDESTROY.
         if (m_hWnd)
             Detach();
         return FALSE;

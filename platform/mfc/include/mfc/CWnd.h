@@ -320,13 +320,20 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
+    // Attaches a window being made for this object and routes it through
+    // AfxWndProc (its class's procedure stays behind DefWindowProc).
+    void HookWindowCreated(HWND hWnd);
+    // After the platform made (hWnd) or failed to make (NULL) the window:
+    // hooks a window the object has not seen yet, and leaves the object
+    // detached on failure. TRUE when the window exists.
+    BOOL EndWindowCreation(HWND hWnd, BOOL bNotHooked);
+
     WNDPROC m_pfnSuper = NULL;   // the procedure behind DefWindowProc
     int m_nModalResult = -1;
 
 private:
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
-    void HookWindowCreated(HWND hWnd);
     BOOL CallMapEntry(UINT nMessage, WPARAM wParam, LPARAM lParam, void* pExtra, LRESULT* pResult);
 };
 
