@@ -5,6 +5,7 @@
 // by InitCommonControls[Ex].
 #pragma once
 
+#include <prsht.h>
 #include <windows.h>
 
 #include <cstddef>

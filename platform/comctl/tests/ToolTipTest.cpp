@@ -1,5 +1,6 @@
 #include "ComctlTest.h"
 
+#include <cstdio>
 #include <string>
 
 using namespace comctl_test;
@@ -171,6 +172,41 @@ TEST_F(ToolTip, DeactivatedItShowsNothingAndRemovedToolsAreGone)
     info.lpszText = const_cast<char*>("by itself");
     SendMessageA(m_hTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
     platform::ui::MoveMouse(Screen(m_hFaderA, POINT{10, 40}));
+    platform::ui::AdvanceClock(400);
+    EXPECT_TRUE(Shown());
+}
+
+LRESULT CALLBACK AskingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        std::snprintf(info->szText, sizeof(info->szText), "asked %ld", static_cast<long>(info->lParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(ToolTip, ACallbackToolAsksItsOwnerEachTime)
+{
+    WNDCLASSA info{};
+    info.lpfnWndProc = AskingParentProc;
+    info.lpszClassName = "ToolTipAskingOwner";
+    RegisterClassA(&info);
+    HWND owner = CreateWindowExA(0, "ToolTipAskingOwner", "", WS_CHILD | WS_VISIBLE, 140, 20, 40, 40, Parent(),
+                                 nullptr, nullptr, nullptr);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(owner);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    tool.lParam = 7;
+    ASSERT_TRUE(SendMessageA(m_hTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)));
+    char text[80] = {};
+    tool.lpszText = text;
+    SendMessageA(m_hTip, TTM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, "asked 7");
+    Hover(owner, POINT{10, 10});
     platform::ui::AdvanceClock(400);
     EXPECT_TRUE(Shown());
 }
