@@ -20,6 +20,22 @@ function(vantor_tests name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
+# vantor_console_program(<target>)
+# Makes <target> a console program (<platform/console.h>): message boxes
+# become lines on standard error, answered with their default button.
+function(vantor_console_program target)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_console.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT
+"// ${target} is a console program: it says so before main runs.
+#include <platform/console.h>
+namespace {
+[[maybe_unused]] const bool g_bConsoleProgram = (platform::console::DeclareConsoleProgram(), true);
+}
+")
+  target_sources(${target} PRIVATE ${source})
+  target_link_libraries(${target} PRIVATE platform_base)
+endfunction()
+
 # vantor_fuzz_target(<name> SOURCE <file> LIBS <libs...> [CORPUS <dir>])
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). With VANTOR_FUZZ (clang)
 # it becomes a real fuzzer; otherwise it is linked with a replay driver that

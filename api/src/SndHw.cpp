@@ -128,8 +128,14 @@ DWORD CSndHw::ResyncOnFailure(DWORD dwStatus)
 
 void CSndHw::UpdateHwInfo()
 {
-    (void)ReadHwInfo();
-    (void)ReadInstanceData();
+    (void)RefreshRecords();
+}
+
+DWORD CSndHw::RefreshRecords()
+{
+    const DWORD dwHwInfo = ReadHwInfo();
+    const DWORD dwInstance = ReadInstanceData();
+    return dwHwInfo != 0 ? dwHwInfo : dwInstance;
 }
 
 DWORD CSndHw::GetDriverVersion(VERSION_INFO_STRUC* pVersion)

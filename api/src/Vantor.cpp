@@ -21,7 +21,13 @@ DWORD CVantor::SetSurroundMix(tagSURROUND_MIXER* pMixer)
 DWORD CVantor::Vantor_GetExtension()
 {
     DWORD dwExtension = 0;
-    return QueryCustomDword(CUST_GET_EXTENSION, &dwExtension) ? dwExtension : 0;
+    return Vantor_ReadExtension(&dwExtension) == 0 ? dwExtension : 0;
+}
+
+DWORD CVantor::Vantor_ReadExtension(DWORD* pdwExtension)
+{
+    *pdwExtension = 0;
+    return SendCustomRequest(CUST_GET_EXTENSION, nullptr, 0, pdwExtension, sizeof(*pdwExtension));
 }
 
 // --- Input selectors and record source ---

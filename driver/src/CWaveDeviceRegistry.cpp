@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace driver {
 
@@ -17,17 +18,25 @@ constexpr const char* SERVICE_NAME = "vantor_wave";
 constexpr DWORD PCI_VENDOR = 0x1412;
 constexpr DWORD PCI_DEVICE = 0x1712;
 
-bool SetString(HKEY key, const char* name, const std::string& value, DWORD type = REG_SZ)
+// Writes a value unless it holds these bytes already: every start of the
+// driver publishes its devices, and a start must not write the registry.
+bool SetValue(HKEY key, const char* name, DWORD type, const void* data, DWORD size)
 {
-    return RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(value.data()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    std::vector<BYTE> held(size + 1);
+    DWORD heldType = 0;
+    DWORD heldSize = size + 1;
+    if (RegQueryValueExA(key, name, nullptr, &heldType, held.data(), &heldSize) == ERROR_SUCCESS && heldType == type &&
+        heldSize == size && std::memcmp(held.data(), data, size) == 0)
+        return true;
+    return RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
 
-bool SetDword(HKEY key, const char* name, DWORD value)
+bool SetString(HKEY key, const char* name, const std::string& value, DWORD type = REG_SZ)
 {
-    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-           ERROR_SUCCESS;
+    return SetValue(key, name, type, value.c_str(), static_cast<DWORD>(value.size() + 1));
 }
+
+bool SetDword(HKEY key, const char* name, DWORD value) { return SetValue(key, name, REG_DWORD, &value, sizeof value); }
 
 bool IsOurs(HKEY classKey, const char* subkey)
 {
@@ -75,8 +84,7 @@ bool WriteEntry(HKEY classKey, const char* subkey, const tagWAVE_DEVICE_ENTRY& e
     const size_t length = static_cast<size_t>(first + 1 + second + 1);
     ids[length] = '\0';
     bool ok = SetString(key, WAVE_REGISTRY_DRIVER_DESC, entry.strFriendlyName) &&
-              RegSetValueExA(key, WAVE_REGISTRY_HARDWARE_ID, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(ids),
-                             static_cast<DWORD>(length + 1)) == ERROR_SUCCESS &&
+              SetValue(key, WAVE_REGISTRY_HARDWARE_ID, REG_MULTI_SZ, ids, static_cast<DWORD>(length + 1)) &&
               SetString(key, WAVE_REGISTRY_DEVICE, entry.strDevicePath) &&
               SetDword(key, WAVE_REGISTRY_INSTANCE, entry.dwInstance) && SetString(key, SERVICE_VALUE, SERVICE_NAME);
     // The driver's installation gives DirectSound's acceleration a default;

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Reads a setting's values: 0, or the status of the request the card
+// refused or did not answer.
+using SettingReader = std::function<DWORD(CSndHw&, std::vector<LONG>*)>;
+
 struct tagSETTING
 {
     std::string strName;
@@ -19,10 +23,13 @@ struct tagSETTING
     tagVALUE_FORMAT format;
     int nMinValues = 1;          // how many values set takes
     int nMaxValues = 1;
-    std::function<std::vector<LONG>(CSndHw&)> get;
+    SettingReader get;
     // Null for a setting that cannot be changed; otherwise returns the
     // status of the first request the card refused, or 0.
     std::function<DWORD(CSndHw&, const std::vector<LONG>&)> set;
+    // JSON writes the values as an array (settings with two sides and
+    // lists), otherwise as one value; the same for every card and value.
+    bool bJsonArray = false;
 };
 
 class CSettingTable

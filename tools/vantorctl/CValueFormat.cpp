@@ -8,16 +8,18 @@
 #include <cstdlib>
 #include <strings.h>
 
-std::string CValueFormat::FormatValue(const tagVALUE_FORMAT& format, LONG lValue, bool* pbNumber)
+bool CValueFormat::IsJsonNumber(const tagVALUE_FORMAT& format)
 {
-    *pbNumber = true;
+    return format.eKind != EValueKind::Choice && format.eKind != EValueKind::ExternalRate;
+}
+
+std::string CValueFormat::FormatValue(const tagVALUE_FORMAT& format, LONG lValue)
+{
     switch (format.eKind) {
     case EValueKind::Choice:
         for (const auto& [strName, lChoice] : format.aChoices) {
-            if (lChoice == lValue) {
-                *pbNumber = false;
+            if (lChoice == lValue)
                 return strName;
-            }
         }
         return std::to_string(lValue);   // a value the card holds that has no name
     case EValueKind::TenthsOfDb: {
@@ -26,10 +28,8 @@ std::string CValueFormat::FormatValue(const tagVALUE_FORMAT& format, LONG lValue
         return szLevel;
     }
     case EValueKind::ExternalRate:
-        if (lValue == SNDHW_EXTERNAL_NO_SIGNAL || lValue == SNDHW_EXTERNAL_NO_SYNC) {
-            *pbNumber = false;
+        if (lValue == SNDHW_EXTERNAL_NO_SIGNAL || lValue == SNDHW_EXTERNAL_NO_SYNC)
             return lValue == SNDHW_EXTERNAL_NO_SIGNAL ? "none" : "nosync";
-        }
         return std::to_string(lValue);
     case EValueKind::Integer:
     case EValueKind::Flag:
@@ -72,7 +72,8 @@ std::optional<LONG> CValueFormat::ParseValue(const tagVALUE_FORMAT& format, cons
             return refuse();
         return static_cast<LONG>(dTenths);
     }
-    long long llValue = std::strtoll(strText.c_str(), &pszEnd, 10);
+    // Base 0: the forms of a C integer constant.
+    long long llValue = std::strtoll(strText.c_str(), &pszEnd, 0);
     if (*pszEnd != '\0' || errno != 0 || llValue < format.lMin || llValue > format.lMax)
         return refuse();
     return static_cast<LONG>(llValue);

@@ -29,9 +29,14 @@ struct tagVALUE_FORMAT
 class CValueFormat
 {
 public:
-    // The value as text and whether JSON writes it as a number.
-    static std::string FormatValue(const tagVALUE_FORMAT& format, LONG lValue, bool* pbNumber);
+    // The value as text.
+    static std::string FormatValue(const tagVALUE_FORMAT& format, LONG lValue);
+    // Whether JSON writes values of this format as numbers (whole numbers,
+    // flags, dB levels) or as strings (choices, the external rate), whatever
+    // the value.
+    static bool IsJsonNumber(const tagVALUE_FORMAT& format);
     // Parses one value; nullopt with a message naming what is accepted.
+    // Whole numbers are written as in C: 12, +12, -3, 0x10, 010.
     static std::optional<LONG> ParseValue(const tagVALUE_FORMAT& format, const std::string& strText,
                                           std::string* pstrError);
     // What the values may be, for --help and error messages.

@@ -2,10 +2,10 @@
 
 #include "CardDescription.h"
 
-#include <platform/ui_harness.h>
-
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -46,12 +46,20 @@ const char* RefusalText(DWORD dwStatus)
         return "The card does not take this value.";
     case SNDHW_ERR_NOT_OPEN:
         return "The card's driver is not open.";
+    case ERROR_DEVICE_NOT_CONNECTED:
+        return "The card's daemon is not running.";
+    case ERROR_BROKEN_PIPE:
+        return "The card's daemon ended during the request.";
+    case ERROR_SEM_TIMEOUT:
+        return "The card did not answer in time.";
+    case ERROR_REGISTRY_IO_FAILED:
+        return "The card could not keep the change: its registry could not be written.";
     default:
         return CSndHw::GetErrorText(dwStatus);
     }
 }
 
-// The driver's text, or none when the card does not answer.
+// The driver's text; empty when the card does not answer.
 std::string ProductName(CSndHw& card)
 {
     char szName[128] = {};
@@ -59,23 +67,27 @@ std::string ProductName(CSndHw& card)
     return szName;
 }
 
+std::string StatusText(DWORD dwStatus)
+{
+    char szStatus[16];
+    std::snprintf(szStatus, sizeof(szStatus), "0x%08X", dwStatus);
+    return szStatus;
+}
+
+std::string OneLine(std::string strText)
+{
+    for (char& c : strText) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return strText;
+}
+
 } // namespace
 
-// A command-line tool has nobody to click the library's warning boxes (and
-// often no screen): each box is written to standard error and answered at
-// once through the window system's message-box hook.
-CVantorCtl::CVantorCtl(std::ostream& out, std::ostream& err) : m_out(out), m_err(err)
-{
-    platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest& box) {
-        m_err << "vantorctl: " << box.m_strCaption << ": " << box.m_strText << "\n";
-        return IDOK;
-    });
-}
-
-CVantorCtl::~CVantorCtl()
-{
-    platform::ui::SetMessageBoxHook(nullptr);
-}
+// The library's message boxes reach standard error as lines because
+// vantorctl is a console program (<platform/console.h>).
+CVantorCtl::CVantorCtl(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
 int CVantorCtl::Run(const std::vector<std::string>& astrArgs)
 {
@@ -89,8 +101,9 @@ int CVantorCtl::Run(const std::vector<std::string>& astrArgs)
 
     CCorvex corvex;
     if (!corvex.InitializeDriver() && corvex.m_hDevice == INVALID_HANDLE_VALUE) {
+        const DWORD dwError = GetLastError();
         m_err << "vantorctl: no card driver found (tried \\\\.\\" SNDHW_DEVICE_NAME_NT " and \\\\.\\"
-              << SNDHW_DEVICE_NAME_95 << ")\n";
+              << SNDHW_DEVICE_NAME_95 << ", error " << dwError << ")\n";
         return EXIT_REFUSED;
     }
     if (command.strVerb == "list")
@@ -107,6 +120,21 @@ int CVantorCtl::Run(const std::vector<std::string>& astrArgs)
     return Set(*pCard, command.astrOperands[0], astrValues);
 }
 
+bool CVantorCtl::ParseCard(const std::string& strCard, tagCOMMAND* pCommand)
+{
+    char* pszEnd = nullptr;
+    long lCard = std::strtol(strCard.c_str(), &pszEnd, 0);
+    if (strCard.empty() || *pszEnd != '\0' || lCard < 0 || lCard >= SNDHW_MAX_CARDS) {
+        Usage("'" + strCard + "' is not a card number 0.." + std::to_string(SNDHW_MAX_CARDS - 1));
+        return false;
+    }
+    pCommand->nCard = static_cast<int>(lCard);
+    return true;
+}
+
+// Options may come before, between or after the words; "--" ends them, so
+// a value that starts with "--" can still be given. A negative number
+// ("-12.5") is a value, not an option.
 bool CVantorCtl::ParseCommand(const std::vector<std::string>& astrArgs, tagCOMMAND* pCommand)
 {
     auto fail = [this](const std::string& strMessage) {
@@ -114,23 +142,30 @@ bool CVantorCtl::ParseCommand(const std::vector<std::string>& astrArgs, tagCOMMA
         return false;
     };
     bool bVerbSeen = false;
+    bool bOptionsEnded = false;
     for (size_t i = 0; i < astrArgs.size(); ++i) {
         const std::string& strArg = astrArgs[i];
-        if (strArg == "--help" || strArg == "-h") {
-            pCommand->strVerb = "help";
-            return true;
-        }
-        if (strArg == "--json") {
-            pCommand->bJson = true;
-        } else if (strArg == "--card" && !bVerbSeen) {
-            if (i + 1 >= astrArgs.size())
-                return fail("--card needs a card number");
-            const std::string& strCard = astrArgs[++i];
-            char* pszEnd = nullptr;
-            long lCard = std::strtol(strCard.c_str(), &pszEnd, 10);
-            if (strCard.empty() || *pszEnd != '\0' || lCard < 0 || lCard >= SNDHW_MAX_CARDS)
-                return fail("'" + strCard + "' is not a card number 0.." + std::to_string(SNDHW_MAX_CARDS - 1));
-            pCommand->nCard = static_cast<int>(lCard);
+        const bool bOption = !bOptionsEnded && strArg.size() > 1 && strArg[0] == '-' &&
+                             !(std::isdigit(static_cast<unsigned char>(strArg[1])) || strArg[1] == '.');
+        if (bOption) {
+            if (strArg == "--") {
+                bOptionsEnded = true;
+            } else if (strArg == "--help" || strArg == "-h") {
+                pCommand->strVerb = "help";
+                return true;
+            } else if (strArg == "--json") {
+                pCommand->bJson = true;
+            } else if (strArg == "--card") {
+                if (i + 1 >= astrArgs.size())
+                    return fail("--card needs a card number");
+                if (!ParseCard(astrArgs[++i], pCommand))
+                    return false;
+            } else if (strArg.rfind("--card=", 0) == 0) {
+                if (!ParseCard(strArg.substr(7), pCommand))
+                    return false;
+            } else {
+                return fail("unknown option '" + strArg + "' (vantorctl --help lists them)");
+            }
         } else if (!bVerbSeen) {
             if (strArg != "show" && strArg != "get" && strArg != "set" && strArg != "list")
                 return fail("unknown command '" + strArg + "'");
@@ -172,67 +207,105 @@ int CVantorCtl::List(CCorvex& corvex)
 {
     for (int i = 0; i < corvex.m_nCards; ++i) {
         CSndHw* pCard = corvex.m_apCards[i];
-        if (!pCard) {
+        int nID = pCard ? pCard->GetSubsystemID() : -1;
+        std::string strName = pCard ? ProductName(*pCard) : "";
+        DWORD dwExtension = 0;
+        CVantor* pProduct = dynamic_cast<CVantor*>(pCard);
+        const DWORD dwExtensionStatus = pProduct ? pProduct->Vantor_ReadExtension(&dwExtension) : 0;
+        if (nID < 0 || strName.empty() || dwExtensionStatus != 0) {
             m_out << "card " << i << ": does not answer\n";
+            NotRead("card " + std::to_string(i), dwExtensionStatus);
             continue;
         }
-        int nID = pCard->GetSubsystemID();
         m_out << "card " << i << ": " << ModelName(nID) << ", subsystem " << Hex16(nID);
-        if (CVantor* pProduct = dynamic_cast<CVantor*>(pCard))
-            m_out << ", extension " << ExtensionName(pProduct->Vantor_GetExtension());
-        m_out << ", \"" << ProductName(*pCard) << "\"\n";
+        if (pProduct)
+            m_out << ", extension " << ExtensionName(dwExtension);
+        m_out << ", \"" << strName << "\"\n";
     }
-    return corvex.m_nCards > 0 ? EXIT_DONE : EXIT_REFUSED;
+    if (corvex.m_nCards <= 0) {
+        m_err << "vantorctl: the driver reports no card\n";
+        return EXIT_REFUSED;
+    }
+    return WriteNotRead();
 }
 
 int CVantorCtl::Show(CSndHw& card, int nCard, bool bJson)
 {
-    card.UpdateHwInfo();
-    int nID = card.GetSubsystemID();
+    const int nID = card.GetSubsystemID();
+    if (nID < 0)
+        NotRead("the subsystem identifier", 0);
     CVantor* pProduct = dynamic_cast<CVantor*>(&card);
     VERSION_INFO_STRUC version{};
     (void)card.GetDriverVersion(&version);
-    std::string strExtension = pProduct ? ExtensionName(pProduct->Vantor_GetExtension()) : "";
-
-    if (!bJson) {
-        m_out << "card " << nCard << ": " << ModelName(nID) << ", subsystem " << Hex16(nID);
-        if (pProduct)
-            m_out << ", extension " << strExtension;
-        m_out << "\n";
-        for (const tagSETTING& setting : m_settings.Settings()) {
-            if (setting.bProductOnly && !pProduct)
-                continue;
-            m_out << "  " << setting.strName << " " << ValuesText(setting, setting.get(card)) << "\n";
+    if (version.dwDriverKind == 0)
+        NotRead("the driver version", 0);
+    const std::string strName = ProductName(card);
+    if (strName.empty())
+        NotRead("the product name", 0);
+    DWORD dwExtension = 0;
+    bool bExtensionRead = true;
+    if (pProduct) {
+        if (DWORD dwStatus = pProduct->Vantor_ReadExtension(&dwExtension)) {
+            NotRead("the extension module", dwStatus);
+            bExtensionRead = false;
         }
-        return EXIT_DONE;
     }
-
-    m_out << "{\"card\": " << nCard << ", \"model\": " << JsonString(ModelName(nID))
-          << ", \"subsystemId\": " << JsonString(Hex16(nID)) << ", \"productName\": " << JsonString(ProductName(card))
-          << ", \"driverVersion\": [" << version.dwDriverKind << ", " << version.dwVersion << ", " << version.dwBuild
-          << "]";
-    if (pProduct)
-        m_out << ", \"extension\": " << JsonString(strExtension);
-    m_out << ", \"settings\": {";
-    const char* pszSeparator = "";
+    // Every value as the card gave it now; one it did not give is left out
+    // ("(no answer)", JSON null), never made up.
+    std::vector<std::pair<const tagSETTING*, std::optional<std::vector<LONG>>>> aValues;
     for (const tagSETTING& setting : m_settings.Settings()) {
         if (setting.bProductOnly && !pProduct)
             continue;
-        std::vector<LONG> alValues = setting.get(card);
-        m_out << pszSeparator << JsonString(setting.strName) << ": ";
+        std::vector<LONG> alValues;
+        const DWORD dwStatus = setting.get(card, &alValues);
+        if (dwStatus != 0)
+            NotRead(setting.strName, dwStatus);
+        aValues.emplace_back(&setting, dwStatus == 0 ? std::optional(alValues) : std::nullopt);
+    }
+
+    if (!bJson) {
+        m_out << "card " << nCard << ": " << (nID < 0 ? "(no answer)" : ModelName(nID)) << ", subsystem "
+              << (nID < 0 ? "(no answer)" : Hex16(nID));
+        if (pProduct)
+            m_out << ", extension " << (bExtensionRead ? ExtensionName(dwExtension) : "(no answer)");
+        m_out << "\n";
+        for (const auto& [pSetting, alValues] : aValues)
+            m_out << "  " << pSetting->strName << " " << (alValues ? ValuesText(*pSetting, *alValues) : "(no answer)")
+                  << "\n";
+        return WriteNotRead();
+    }
+
+    auto jsonText = [](bool bKnown, const std::string& strText) { return bKnown ? JsonString(strText) : "null"; };
+    m_out << "{\"card\": " << nCard << ", \"model\": " << jsonText(nID >= 0, ModelName(nID))
+          << ", \"subsystemId\": " << jsonText(nID >= 0, Hex16(nID))
+          << ", \"productName\": " << jsonText(!strName.empty(), strName) << ", \"driverVersion\": ";
+    if (version.dwDriverKind == 0)
+        m_out << "null";
+    else
+        m_out << "[" << version.dwDriverKind << ", " << version.dwVersion << ", " << version.dwBuild << "]";
+    if (pProduct)
+        m_out << ", \"extension\": " << jsonText(bExtensionRead, ExtensionName(dwExtension));
+    m_out << ", \"settings\": {";
+    const char* pszSeparator = "";
+    for (const auto& [pSetting, alValues] : aValues) {
+        m_out << pszSeparator << JsonString(pSetting->strName) << ": ";
         pszSeparator = ", ";
-        if (alValues.size() != 1)
+        if (!alValues) {
+            m_out << "null";
+            continue;
+        }
+        const bool bNumber = CValueFormat::IsJsonNumber(pSetting->format);
+        if (pSetting->bJsonArray)
             m_out << "[";
-        for (size_t i = 0; i < alValues.size(); ++i) {
-            bool bNumber = true;
-            std::string strValue = CValueFormat::FormatValue(setting.format, alValues[i], &bNumber);
+        for (size_t i = 0; i < alValues->size(); ++i) {
+            const std::string strValue = CValueFormat::FormatValue(pSetting->format, (*alValues)[i]);
             m_out << (i ? ", " : "") << (bNumber ? strValue : JsonString(strValue));
         }
-        if (alValues.size() != 1)
+        if (pSetting->bJsonArray)
             m_out << "]";
     }
     m_out << "}}\n";
-    return EXIT_DONE;
+    return WriteNotRead();
 }
 
 int CVantorCtl::Get(CSndHw& card, const std::string& strName)
@@ -240,10 +313,10 @@ int CVantorCtl::Get(CSndHw& card, const std::string& strName)
     const tagSETTING* pSetting = FindSetting(card, strName);
     if (!pSetting)
         return EXIT_USAGE;
-    std::vector<LONG> alValues = pSetting->get(card);
-    if (alValues.empty()) {
-        m_err << "vantorctl: the card did not answer for " << pSetting->strName << "\n";
-        return EXIT_REFUSED;
+    std::vector<LONG> alValues;
+    if (DWORD dwStatus = pSetting->get(card, &alValues)) {
+        NotRead(pSetting->strName, dwStatus);
+        return WriteNotRead();
     }
     m_out << ValuesText(*pSetting, alValues) << "\n";
     return EXIT_DONE;
@@ -278,12 +351,18 @@ int CVantorCtl::Set(CSndHw& card, const std::string& strName, const std::vector<
 
 void CVantorCtl::PrintHelp()
 {
-    m_out << "Usage: vantorctl [--card N] [show] [--json]    show every setting of a card (default: card 0)\n"
-             "       vantorctl [--card N] get NAME           show one setting\n"
-             "       vantorctl [--card N] set NAME VALUE...  change a setting\n"
-             "       vantorctl list                          list the cards\n"
+    m_out << "Usage: vantorctl [show] [--json]    show every setting of a card\n"
+             "       vantorctl get NAME           show one setting\n"
+             "       vantorctl set NAME VALUE...  change a setting\n"
+             "       vantorctl list               list the cards\n"
              "       vantorctl --help\n"
-             "Exit status: 0 done, 1 the card refused or no card answered, 2 wrong command line.\n"
+             "Options go anywhere: --card N (or --card=N) picks the card (default 0), --json the JSON form of\n"
+             "show; \"--\" ends the options. Whole numbers may be written as in C (12, +12, 0x10, 010).\n"
+             "Two values set the left and right side, one value both. In JSON, whole numbers, flags and dB\n"
+             "levels are numbers, named choices and external-rate strings; settings with two sides and\n"
+             "latency-choices are arrays; a value the card did not give is null.\n"
+             "Exit status: 0 done, 1 the card refused or did not answer (its reason on standard error),\n"
+             "2 wrong command line.\n"
              "Settings (product card only: *):\n";
     for (const tagSETTING& setting : m_settings.Settings()) {
         m_out << "  " << (setting.bProductOnly ? "* " : "  ") << setting.strName << ": " << setting.strHelp << "; "
@@ -312,18 +391,38 @@ std::string CVantorCtl::ValuesText(const tagSETTING& setting, const std::vector<
     if (alValues.empty())
         return "(no answer)";
     std::string strText;
-    for (LONG lValue : alValues) {
-        bool bNumber = true;
-        strText += (strText.empty() ? "" : " ") + CValueFormat::FormatValue(setting.format, lValue, &bNumber);
-    }
+    for (LONG lValue : alValues)
+        strText += (strText.empty() ? "" : " ") + CValueFormat::FormatValue(setting.format, lValue);
     return strText;
+}
+
+void CVantorCtl::NotRead(const std::string& strWhat, DWORD dwStatus)
+{
+    m_aNotRead[dwStatus].push_back(strWhat);
+}
+
+// One line per reason: "vantorctl: the card did not give volume.0, volume.1
+// (status 0xE0000004): <the card's text>".
+int CVantorCtl::WriteNotRead()
+{
+    if (m_aNotRead.empty())
+        return EXIT_DONE;
+    for (const auto& [dwStatus, astrWhat] : m_aNotRead) {
+        m_err << "vantorctl: the card did not give ";
+        for (size_t i = 0; i < astrWhat.size(); ++i)
+            m_err << (i ? ", " : "") << astrWhat[i];
+        if (dwStatus != 0)
+            m_err << " (status " << StatusText(dwStatus) << "): " << OneLine(RefusalText(dwStatus));
+        m_err << "\n";
+    }
+    m_aNotRead.clear();
+    return EXIT_REFUSED;
 }
 
 int CVantorCtl::Refused(const std::string& strWhat, DWORD dwStatus)
 {
-    char szStatus[16];
-    std::snprintf(szStatus, sizeof(szStatus), "0x%08X", dwStatus);
-    m_err << "vantorctl: " << strWhat << " refused (status " << szStatus << "):\n" << RefusalText(dwStatus) << "\n";
+    m_err << "vantorctl: " << strWhat << " refused (status " << StatusText(dwStatus) << "):\n"
+          << RefusalText(dwStatus) << "\n";
     return EXIT_REFUSED;
 }
 

@@ -1,19 +1,22 @@
 // vantorctl: shows and changes the settings of the family's cards from the
 // command line, through the hardware API.
 //
-//   vantorctl [--card N] [show] [--json]   every setting of a card
-//   vantorctl [--card N] get NAME          one setting
-//   vantorctl [--card N] set NAME VALUE... change a setting
+//   vantorctl [show] [--json] [--card N]   every setting of a card
+//   vantorctl get NAME [--card N]          one setting
+//   vantorctl set NAME VALUE... [--card N] change a setting
 //   vantorctl list                         the cards
 //   vantorctl --help
 //
-// Exit status: 0 done, 1 the card or driver refused or is missing, 2 the
-// command line is wrong.
+// Options may stand anywhere ("--" ends them). Exit status: 0 done, 1 the
+// card refused a read or a change, did not answer or is missing (with the
+// card's reason on standard error, and never a value it did not give), 2
+// the command line is wrong.
 #pragma once
 
 #include "CSettingTable.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,6 @@ public:
     static constexpr int EXIT_USAGE = 2;
 
     CVantorCtl(std::ostream& out, std::ostream& err);
-    ~CVantorCtl();
     CVantorCtl(const CVantorCtl&) = delete;
     CVantorCtl& operator=(const CVantorCtl&) = delete;
 
@@ -41,6 +43,7 @@ private:
     };
 
     bool ParseCommand(const std::vector<std::string>& astrArgs, tagCOMMAND* pCommand);
+    bool ParseCard(const std::string& strCard, tagCOMMAND* pCommand);
     // The card to work on, or null after saying why there is none.
     CSndHw* OpenCard(CCorvex& corvex, int nCard);
 
@@ -53,10 +56,15 @@ private:
     // The setting by name, usable on this card, or null after the message.
     const tagSETTING* FindSetting(CSndHw& card, const std::string& strName);
     std::string ValuesText(const tagSETTING& setting, const std::vector<LONG>& alValues);
+    // Something the card did not give (status 0: it did not say why); the
+    // command ends with EXIT_REFUSED once WriteNotRead has said so.
+    void NotRead(const std::string& strWhat, DWORD dwStatus);
+    int WriteNotRead();
     int Refused(const std::string& strWhat, DWORD dwStatus);
     int Usage(const std::string& strMessage);
 
     std::ostream& m_out;
     std::ostream& m_err;
     CSettingTable m_settings;
+    std::map<DWORD, std::vector<std::string>> m_aNotRead;   // by status, in order
 };

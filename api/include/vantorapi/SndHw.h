@@ -33,6 +33,11 @@ public:
     static const char* GetErrorText(DWORD dwStatus);
     // Re-reads tagHW_INFO and the instance data; a failed read keeps the old bytes.
     void UpdateHwInfo();
+    // UpdateHwInfo that says how it went: 0, or the status of the first read
+    // that failed (for callers that must not show a value the card did not give).
+    DWORD RefreshRecords();
+    // The instance data as last read.
+    const tagCUST_HW_INSTANCE_DATA& InstanceData() const { return m_InstanceData; }
     DWORD GetDriverVersion(VERSION_INFO_STRUC* pVersion);
     // Refreshes the caches, then copies the instance data.
     DWORD GetCorvoConfig(tagCUST_HW_INSTANCE_DATA* pData);

@@ -17,6 +17,8 @@ public:
     DWORD SetSurroundMix(tagSURROUND_MIXER* pMixer);
     // The front module's code (VANTOR_EXT_*); 0 when the request fails.
     DWORD Vantor_GetExtension();
+    // The same with the request's status: 0 and the code, or the status.
+    DWORD Vantor_ReadExtension(DWORD* pdwExtension);
 
     DWORD Vantor_SetInputForLineIn(tagVANTOR_SRC_34 eSource);
     tagVANTOR_SRC_34 Vantor_GetInputForLineIn();

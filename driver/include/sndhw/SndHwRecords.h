@@ -11,7 +11,7 @@
 
 #include <windef.h>
 
-#include <cstddef>
+#include <stddef.h>
 
 // --- Request blocks ---
 

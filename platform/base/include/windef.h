@@ -3,15 +3,24 @@
 // Sizes follow 32-bit Windows wherever data crosses a boundary (driver
 // requests, registry values, files): DWORD, LONG, ULONG, UINT, BOOL and
 // COLORREF are 32 bits. WPARAM, LPARAM, LRESULT and handles are pointer-sized.
+//
+// The types and structures compile as C too (the cast macros are C++).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
 
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+#ifdef __cplusplus
 #define STDAPI extern "C" HRESULT
+#else
+#define STDAPI HRESULT
+#endif
 #define STDMETHODCALLTYPE
 #define CONST const
 #define VOID void
@@ -189,7 +198,9 @@ typedef struct _SECURITY_ATTRIBUTES {
     BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
+#ifdef __cplusplus
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(BOOL) == 4 && sizeof(UINT) == 4);
 static_assert(sizeof(COLORREF) == 4 && sizeof(WORD) == 2 && sizeof(BYTE) == 1);
 static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*) && sizeof(HANDLE) == sizeof(void*));
 static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
+#endif

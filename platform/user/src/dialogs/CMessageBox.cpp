@@ -7,6 +7,8 @@
 #include "dialogs/MessageBoxLog.h"
 #include "window/SystemClasses.h"
 
+#include <platform/console.h>
+
 #include <sstream>
 
 namespace platform::user {
@@ -78,6 +80,12 @@ bool CMessageBox::HasButton(int id) const
             return true;
     }
     return false;
+}
+
+int CMessageBox::DefaultAnswer() const
+{
+    const size_t index = (m_nType & MB_DEFMASK) >> 8;
+    return index < m_buttons.size() ? m_buttons[index].m_nId : m_buttons.front().m_nId;
 }
 
 int CMessageBox::CancelAnswer() const
@@ -317,6 +325,13 @@ int CMessageBox::Run(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (owner)
         owner = GetAncestor(owner, GA_ROOT);
     CMessageBox box(owner, text ? text : "", caption ? caption : "Error", type);
+    if (platform::console::IsConsoleProgram()) {
+        // A console program shows no box: the line is the box, and its
+        // default button the answer.
+        LogMessageBox(nullptr, owner, box.m_strText, box.m_strCaption, type);
+        platform::console::WriteMessageLine(box.m_strCaption, box.m_strText);
+        return box.DefaultAnswer();
+    }
     // The owner (for a task-modal box: every window of the thread) waits.
     std::vector<HWND> disabled;
     auto disable = [&](HWND window) {

@@ -32,6 +32,8 @@ private:
     int Loop();
     bool HasButton(int id) const;
     int CancelAnswer() const;
+    // The button MB_DEFBUTTONn names (the first one when it has no such button).
+    int DefaultAnswer() const;
     void Paint(HDC dc) const;
     static LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,6 +15,12 @@ std::vector<platform::ui::MessageBoxRequest> g_shown;
 
 namespace platform::user {
 
+void LogMessageBox(HWND box, HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    std::lock_guard lock(g_mutex);
+    g_shown.push_back(platform::ui::MessageBoxRequest{box, owner, text, caption, type});
+}
+
 int AskMessageBoxHook(HWND box, HWND owner, const std::string& text, const std::string& caption, UINT type)
 {
     platform::ui::MessageBoxRequest request{box, owner, text, caption, type};
