@@ -39,10 +39,36 @@ enum : int {
     ID_LINK,
 };
 
+// The frame-control parts in a row: caption boxes, scroll arrows (normal,
+// pressed, inactive), the size grip and the menu glyphs.
+void PaintParts(HDC dc)
+{
+    const std::pair<UINT, UINT> parts[] = {
+        {DFC_CAPTION, DFCS_CAPTIONCLOSE},  {DFC_CAPTION, DFCS_CAPTIONMIN},   {DFC_CAPTION, DFCS_CAPTIONMAX},
+        {DFC_CAPTION, DFCS_CAPTIONRESTORE}, {DFC_CAPTION, DFCS_CAPTIONHELP}, {DFC_SCROLL, DFCS_SCROLLUP},
+        {DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED}, {DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_INACTIVE},
+        {DFC_SCROLL, DFCS_SCROLLCOMBOBOX}, {DFC_SCROLL, DFCS_SCROLLSIZEGRIP}, {DFC_MENU, DFCS_MENUARROW},
+        {DFC_MENU, DFCS_MENUCHECK},        {DFC_MENU, DFCS_MENUBULLET},
+    };
+    int x = 260;
+    for (const auto& [type, state] : parts) {
+        RECT box{x, 240, x + 16, 256};
+        DrawFrameControl(dc, &box, type, state);
+        x += 18;
+    }
+}
+
 LRESULT CALLBACK GalleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY)
         PostQuitMessage(0);
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        PaintParts(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -110,6 +136,24 @@ HWND CreateGallery()
     Add(window, "Static", "&Disabled label", SS_LEFT | WS_DISABLED, 0, 260, 160, 110, 16);
     Add(window, "Button", "Disabled box", BS_AUTOCHECKBOX | WS_DISABLED, ID_DISABLED_CHECK, 260, 180, 110, 18);
     Add(window, "Button", "Disabled", BS_PUSHBUTTON | WS_DISABLED, ID_DISABLED_PUSH, 380, 176, 75, 23);
+    HWND vertical = Add(window, "ScrollBar", "", SBS_VERT | WS_TABSTOP, ID_VBAR, 495, 210, 17, 80);
+    HWND horizontal = Add(window, "ScrollBar", "", SBS_HORZ | WS_TABSTOP, ID_HBAR, 10, 210, 230, 17);
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 99, 20, 30, 0};
+    SetScrollInfo(vertical, SB_CTL, &info, TRUE);
+    SetScrollInfo(horizontal, SB_CTL, &info, TRUE);
+    // A list-like child with scroll bars in its frame, one of them disabled.
+    WNDCLASSA list{};
+    list.lpfnWndProc = DefWindowProcA;
+    list.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    list.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    list.lpszClassName = "VantorGalleryList";
+    RegisterClassA(&list);
+    HWND framed = CreateWindowExA(WS_EX_CLIENTEDGE, list.lpszClassName, "", WS_CHILD | WS_VISIBLE, 10, 240, 230, 80,
+                                  window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_LINK)), nullptr, nullptr);
+    SCROLLINFO lines{sizeof(lines), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 49, 10, 12, 0};
+    SetScrollInfo(framed, SB_VERT, &lines, TRUE);
+    SetScrollInfo(framed, SB_HORZ, &lines, TRUE);
+    EnableScrollBar(framed, SB_HORZ, ESB_DISABLE_BOTH);
     return window;
 }
 
@@ -138,11 +182,20 @@ int RunScript(const std::string& folder)
     SetFocus(GetDlgItem(window, ID_CHECK));
     SendMessageA(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ok = Shot(folder, "2-keyboard-cues", window) && ok;
-    // Held down: the Cancel button and the scroll bar's down arrow.
+    // Held down: the Cancel button, then the scroll bar's page area (its
+    // loop waits for the release, so the picture is taken from inside it).
     const POINT cancel = platform::ui::CenterOf(GetDlgItem(window, ID_CANCEL));
     platform::ui::Press(cancel);
     ok = Shot(folder, "3-cancel-held", window) && ok;
     platform::ui::Release(cancel);
+    RECT bar{};
+    GetWindowRect(GetDlgItem(window, ID_HBAR), &bar);
+    const POINT page{bar.right - 30, bar.top + 8};
+    platform::ui::WhenIdle([&] {
+        ok = Shot(folder, "3b-page-held", window) && ok;
+        platform::ui::Release(page);
+    });
+    platform::ui::Press(page);
     platform::ui::ClickControl(window, ID_RADIO2);
     platform::ui::ClickControl(window, ID_PUSHLIKE);
     SetFocus(GetDlgItem(window, ID_OK));

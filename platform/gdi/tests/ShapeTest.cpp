@@ -78,6 +78,11 @@ TEST(GdiShapes, SmallShapesHaveExactPixels)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Draw(c.nWidth, c.nHeight, c.nPenStyle, c.nPenWidth, c.draw), c.pszPicture) << c.pszName;
+    // A null pen draws nothing whatever its width: a 2-pixel one fills as the 1-pixel one.
+    auto ellipse = [](HDC h) { Ellipse(h, 0, 0, 6, 6); };
+    EXPECT_EQ(Draw(6, 6, PS_NULL, 2, ellipse), Draw(6, 6, PS_NULL, 1, ellipse));
+    EXPECT_EQ(Draw(6, 6, PS_NULL, 2, ellipse).find('#'), std::string::npos);
+    EXPECT_EQ(Draw(6, 6, PS_NULL, 2, ellipse)[2 * 7 + 2], 'o');
 }
 
 TEST(GdiShapes, EllipsesStaySymmetricAndInsideTheirBox)

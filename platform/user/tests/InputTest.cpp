@@ -216,4 +216,25 @@ TEST_F(Input, CursorFollowsTheClassAndTheFrame)
     EXPECT_EQ(platform::desktop::CurrentCursorShape(), 32644);   // IDC_SIZEWE on the sizing border
 }
 
+// Hover by capture: a control that takes the mouse with no button down
+// keeps getting moves from outside (negative client coordinates), and a
+// click elsewhere is preceded by a move there.
+TEST_F(Input, ACapturedWindowHearsMovesOutsideAndClicksMoveFirst)
+{
+    HWND parent = MakeTopLevel(RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE);
+    HWND hover = MakeChild(parent, 1, RECT{50, 50, 100, 100});
+    platform::ui::MoveMouse(POINT{170, 170});
+    SetCapture(hover);
+    Recorder().Clear();
+    platform::ui::MoveMouse(POINT{120, 110});
+    const CRecorded* move = Recorder().Last(hover, WM_MOUSEMOVE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(GET_X_LPARAM(move->m_lParam), -30);
+    EXPECT_EQ(GET_Y_LPARAM(move->m_lParam), -40);
+    ReleaseCapture();
+    Recorder().Clear();
+    platform::ui::Click(POINT{160, 160});
+    const std::vector<UINT> seen = Recorder().MessagesOf(hover, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
 } // namespace

@@ -147,6 +147,110 @@ TEST_F(Paint, GetDCDrawsAtTheClientOriginAndReleases)
     EXPECT_NE(platform::ui::PixelAt(POINT{250, 105}), RGB(9, 9, 9));
 }
 
+TEST_F(Paint, BeginPaintGivesADcToEveryLiveWindowAndErasesOnlyOnRequest)
+{
+    HWND shown = MakeTopLevel(RECT{10, 10, 110, 110}, WS_POPUP | WS_VISIBLE);
+    HWND hidden = MakeTopLevel(RECT{10, 10, 110, 110}, WS_POPUP);
+    HWND empty = MakeTopLevel(RECT{10, 10, 10, 10}, WS_POPUP | WS_VISIBLE);
+    platform::ui::RunUntilIdle();
+    LockWindowUpdate(shown);
+    for (HWND window : {shown, hidden, empty}) {
+        PAINTSTRUCT paint{};
+        EXPECT_NE(BeginPaint(window, &paint), nullptr);
+        EndPaint(window, &paint);
+    }
+    LockWindowUpdate(nullptr);
+    platform::ui::RunUntilIdle();
+
+    // Erase requested: WM_ERASEBKGND, and fErase tells whether it erased.
+    struct tagCASE {
+        BOOL erase;
+        LRESULT answer;
+        int erasures;
+        BOOL fErase;
+    };
+    for (const tagCASE& test : {tagCASE{FALSE, 1, 0, FALSE}, tagCASE{TRUE, 1, 1, FALSE}, tagCASE{TRUE, 0, 1, TRUE}}) {
+        Recorder().Clear();
+        On(shown, WM_ERASEBKGND, [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return test.answer; });
+        InvalidateRect(shown, nullptr, test.erase);
+        PAINTSTRUCT paint{};
+        BeginPaint(shown, &paint);
+        EndPaint(shown, &paint);
+        EXPECT_EQ(Recorder().Count(shown, WM_ERASEBKGND), test.erasures) << test.erase << test.answer;
+        EXPECT_EQ(paint.fErase, test.fErase) << test.erase << test.answer;
+    }
+    DestroyWindow(hidden);
+    PAINTSTRUCT paint{};
+    EXPECT_EQ(BeginPaint(hidden, &paint), nullptr);
+}
+// A parent without WS_CLIPCHILDREN passes its invalidation to the children
+// it overlaps; the transparent one paints after its parent and siblings,
+// so it lies on top of them.
+TEST_F(Paint, TransparentChildrenPaintLastOverWhatTheyCover)
+{
+    HWND parent = MakeTopLevel(RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE);
+    // The glass has no class brush: erasing it would cover what is beneath.
+    HWND glass = MakeChild(parent, 1, RECT{10, 10, 110, 110}, WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, PlainClass());
+    HWND under = MakeChild(parent, 2, RECT{50, 50, 150, 150});
+    HWND beside = MakeChild(parent, 3, RECT{160, 160, 190, 190});
+    On(parent, WM_PAINT, FillWith(RGB(0, 0, 255)));
+    On(under, WM_PAINT, FillWith(RGB(255, 0, 0)));
+    On(beside, WM_PAINT, FillWith(RGB(0, 255, 0)));
+    // The glass draws only a frame, leaving its inside to what is beneath.
+    On(glass, WM_PAINT, [](HWND window, UINT, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(RGB(255, 255, 0));
+        FrameRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    });
+    InvalidateRect(parent, nullptr, TRUE);
+    platform::ui::RunUntilIdle();
+    Recorder().Clear();
+    RECT area{0, 0, 120, 120};
+    InvalidateRect(parent, &area, TRUE);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Recorder().Count(beside, WM_PAINT), 0);   // outside the area
+    std::vector<HWND> order;
+    for (const CRecorded& entry : Recorder().m_messages)
+        if (entry.m_nMessage == WM_PAINT)
+            order.push_back(entry.m_hWnd);
+    EXPECT_EQ(order, (std::vector<HWND>{parent, under, glass}));
+    EXPECT_EQ(platform::ui::PixelAt(POINT{110, 110}), RGB(255, 255, 0));   // the glass's frame
+    EXPECT_EQ(platform::ui::PixelAt(POINT{180, 180}), RGB(255, 0, 0));     // the child under the glass
+    EXPECT_EQ(platform::ui::PixelAt(POINT{130, 130}), RGB(0, 0, 255));     // the parent through it
+}
+// What a window DC reads is what the screen shows of the window.
+TEST_F(Paint, BlittingFromAWindowDcCopiesTheScreen)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 200, 200}, WS_POPUP | WS_VISIBLE);
+    On(window, WM_PAINT, FillWith(RGB(10, 200, 30)));
+    InvalidateRect(window, nullptr, TRUE);
+    platform::ui::RunUntilIdle();
+    HDC source = GetDC(window);
+    // Drawn through another DC since: the copy must see it too.
+    HDC other = GetDC(window);
+    RECT corner{0, 0, 10, 10};
+    HBRUSH brush = CreateSolidBrush(RGB(200, 0, 100));
+    FillRect(other, &corner, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, other);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP copy = CreateCompatibleBitmap(source, 100, 100);
+    HGDIOBJ old = SelectObject(memory, copy);
+    EXPECT_TRUE(BitBlt(memory, 0, 0, 100, 100, source, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(memory, 5, 5), RGB(200, 0, 100));
+    EXPECT_EQ(GetPixel(memory, 50, 50), RGB(10, 200, 30));
+    EXPECT_EQ(GetPixel(memory, 50, 50), platform::ui::PixelAt(POINT{150, 150}));
+    SelectObject(memory, old);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+}
 } // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 
 void RegisterButtonClass(HINSTANCE hSystem);
 void RegisterStaticClass(HINSTANCE hSystem);
+void RegisterScrollBarClass(HINSTANCE hSystem);
 void RegisterEditClass(HINSTANCE hSystem);
 // LISTBOX, and "ComboLBox", the same list as a combo box's drop-down part.
 void RegisterListBoxClass(HINSTANCE hSystem);

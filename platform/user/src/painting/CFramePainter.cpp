@@ -3,6 +3,7 @@
 #include "resources/CIconTable.h"
 #include "menus/CMenuTracker.h"
 #include "painting/LabelText.h"
+#include "window/FrameScrollBars.h"
 
 namespace platform::user {
 
@@ -177,10 +178,7 @@ void CFramePainter::Paint(const CWindow& window, HDC dc)
     }
     if (exStyle & WS_EX_STATICEDGE)
         DrawBevel(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    if (!IsRectEmpty(&layout.m_rcVerticalScroll))
-        FillSolid(dc, layout.m_rcVerticalScroll, GetSysColor(COLOR_SCROLLBAR));
-    if (!IsRectEmpty(&layout.m_rcHorizontalScroll))
-        FillSolid(dc, layout.m_rcHorizontalScroll, GetSysColor(COLOR_SCROLLBAR));
+    PaintFrameScrollBars(window, layout, dc);
 }
 
 } // namespace platform::user

@@ -249,7 +249,9 @@ HDC CPaintScheduler::BeginPaint(CWindow& window, PAINTSTRUCT& paint)
 
     paint.hdc = MakeDC(window.m_hWnd, origin, clip.Get());
     GetRgnBox(update.Get(), &paint.rcPaint);
-    paint.fErase = TRUE;
+    // fErase: the background still needs erasing (asked for, and
+    // WM_ERASEBKGND did not do it).
+    paint.fErase = erase ? TRUE : FALSE;
     if (erase && paint.hdc)
         paint.fErase = CMessagePump::Send(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint.hdc), 0) ? FALSE : TRUE;
     return paint.hdc;

@@ -3,6 +3,7 @@
 // holds a shared_ptr so the record outlives a DestroyWindow from inside.
 #pragma once
 
+#include "controls/ScrollBarModel.h"
 #include "window/CWindowClassTable.h"
 
 #include <map>
@@ -56,6 +57,11 @@ public:
     // Keyboard cues (UISF_HIDEFOCUS, UISF_HIDEACCEL): hidden until the
     // keyboard is used; a child starts with its parent's.
     WORD m_wUiState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+    // The scroll bars of its frame (WS_HSCROLL, WS_VSCROLL), by SB_HORZ and
+    // SB_VERT: their values, and what the mouse holds of them.
+    platform::controls::tagSCROLLMODEL m_aScrollModels[2] = {{0, 100, 0, 0, 0, ESB_ENABLE_BOTH, false},
+                                                             {0, 100, 0, 0, 0, ESB_ENABLE_BOTH, true}};
+    platform::controls::tagSCROLLTRACK m_aScrollTracks[2];
 
     // Painting state, kept by the paint engine.
     HRGN m_hrgnUpdate = nullptr;     // client coordinates; nullptr = nothing to paint

@@ -5,6 +5,7 @@
 #include "messages/CMessagePump.h"
 #include "painting/CNonClientLayout.h"
 #include "window/CWindowManager.h"
+#include "window/FrameScrollBars.h"
 #include "window/KeyboardCues.h"
 #include "window/WindowProcedures.h"
 #include "input/WindowTracking.h"
@@ -69,6 +70,11 @@ LRESULT SystemCommand(CWindow& window, WPARAM command, LPARAM lParam)
             TrackSizeMove(window, kind, edge, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     }
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+        TrackFrameScrollBar(window, (command & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
+                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case SC_MOUSEMENU:
     case SC_KEYMENU:
         MenuSystemCommand(window, command, lParam);
@@ -101,6 +107,10 @@ LRESULT NonClientButtonDown(CWindow& window, WPARAM hit, LPARAM lParam)
         // The hit codes run in the same order as the WMSZ_* edges.
         if (!window.m_bMinimized && !(window.m_dwStyle & WS_MAXIMIZE))
             CMessagePump::Send(window, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), lParam);
+        return 0;
+    case HTVSCROLL:
+    case HTHSCROLL:
+        CMessagePump::Send(window, WM_SYSCOMMAND, (hit == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | hit, lParam);
         return 0;
     case HTCLOSE:
     case HTMINBUTTON:
@@ -200,6 +210,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_NCLBUTTONDOWN:
         return NonClientButtonDown(window, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            return NonClientButtonDown(window, wParam, lParam);
         if (wParam == HTSYSMENU)
             CMessagePump::Send(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
         else if (wParam == HTCAPTION && (window.m_dwStyle & WS_MAXIMIZEBOX))

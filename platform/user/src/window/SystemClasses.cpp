@@ -18,6 +18,7 @@ void RegisterAll(HINSTANCE system)
     RegisterEditClass(system);
     RegisterButtonClass(system);
     RegisterStaticClass(system);
+    RegisterScrollBarClass(system);
 }
 
 } // namespace
