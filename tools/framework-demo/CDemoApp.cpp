@@ -34,6 +34,15 @@ int CDemoApp::ExitInstance()
     return m_nScriptResult >= 0 ? m_nScriptResult : CWinApp::ExitInstance();
 }
 
+BOOL CDemoApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F12 && m_frame.m_hWnd) {
+        m_frame.SaveScreen();
+        return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
 bool CDemoApp::Shot(const std::string& strFolder, const char* pszName)
 {
     platform::ui::RunUntilIdle();
@@ -78,20 +87,16 @@ bool CDemoApp::RunScript(const std::string& strFolder)
     platform::ui::RunUntilIdle();
     bOk &= Check(m_frame.m_status.Text().IsEmpty(), "leaving it clears the bar");
 
-    if (m_frame.m_mixer.m_name.m_hWnd) {
-        platform::ui::ClickWindow(m_frame.m_mixer.m_name.m_hWnd);
-        platform::ui::PressKey(VK_END);
-        platform::ui::Type(" live");
-        platform::ui::RunUntilIdle();
-        CString strName;
-        m_frame.m_mixer.m_name.GetWindowText(strName);
-        bOk &= Check(strName == "Studio A live", "typing into the bound edit field");
-        bOk &= Check(m_frame.m_mixer.m_name.ColourRequests() > 0,
-                     "the edit field chose its colours (reflected WM_CTLCOLOREDIT)");
-        bOk &= Shot(strFolder, "4-typed");
-    } else {
-        std::printf("skipped: the platform has no EDIT class yet, so the page has no name field\n");
-    }
+    platform::ui::ClickWindow(m_frame.m_mixer.m_name.m_hWnd);
+    platform::ui::PressKey(VK_END);
+    platform::ui::Type(" live");
+    platform::ui::RunUntilIdle();
+    CString strName;
+    m_frame.m_mixer.m_name.GetWindowText(strName);
+    bOk &= Check(strName == "Studio A live", "typing into the bound edit field");
+    bOk &= Check(m_frame.m_mixer.m_name.ColourRequests() > 0,
+                 "the edit field chose its colours (reflected WM_CTLCOLOREDIT)");
+    bOk &= Shot(strFolder, "4-typed");
 
     CRect rcTab;
     m_frame.m_tabs.GetItemRect(1, &rcTab);

@@ -12,6 +12,8 @@ public:
     CDemoApp();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // F12 (before any window's own translation) saves the screen.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 private:
     bool RunScript(const std::string& strFolder);

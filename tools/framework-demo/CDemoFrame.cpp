@@ -1,6 +1,9 @@
 #include "CDemoFrame.h"
 
 #include <afxpriv.h>
+#include <platform/presenter.h>
+
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CDemoFrame, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
@@ -69,4 +72,15 @@ void CDemoFrame::OnTabChanged(NMHDR*, LRESULT* pResult)
 void CDemoFrame::OnClose()
 {
     DestroyWindow();
+}
+
+void CDemoFrame::SaveScreen()
+{
+    CString strPath;
+    strPath.Format("framework-demo-%d.png", ++m_nScreenshots);
+    if (platform::display::SaveScreenshot(static_cast<LPCSTR>(strPath)))
+        std::printf("%s\n", static_cast<LPCSTR>(strPath));
+    else
+        std::fprintf(stderr, "framework-demo: cannot write %s\n", static_cast<LPCSTR>(strPath));
+    std::fflush(stdout);
 }

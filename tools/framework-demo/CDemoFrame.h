@@ -13,6 +13,8 @@ public:
     enum { ID_TABS = 1000, ID_MIXER = 1001, ID_LIST = 1002 };
     BOOL CreateFrame();
     void ShowPage(int nPage);
+    // Writes the screen to framework-demo-N.png in the current folder.
+    void SaveScreen();
 
     CDemoTabs m_tabs;
     CMixerPage m_mixer;
@@ -24,4 +26,7 @@ protected:
     afx_msg void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nScreenshots = 0;
 };

@@ -196,8 +196,8 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     }
     if (message != WM_INITDIALOG)
         return FALSE;
-    CDialog* pDialog = static_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
-    if (!pDialog || !pDialog->IsKindOf(RUNTIME_CLASS(CDialog)))
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
         return TRUE;
-    return pDialog->OnInitDialog();
+    return static_cast<CDialog*>(pWnd)->OnInitDialog();
 }
