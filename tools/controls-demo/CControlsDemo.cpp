@@ -5,24 +5,47 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 
-const char MAIN_CLASS[] = "VantorControlsDemo";
-const char PAGE_CLASS[] = "VantorControlsDemoPage";
 const char FIELD_CLASS[] = "VantorControlsDemoField";
 const char LABEL_CLASS[] = "VantorControlsDemoLabel";
 const char SWATCH_CLASS[] = "VantorControlsDemoSwatch";
-constexpr int CLIENT_WIDTH = 560;
-constexpr int CLIENT_HEIGHT = 380;
+constexpr short PAGE_WIDTH_UNITS = 350;
+constexpr short PAGE_HEIGHT_UNITS = 196;
 constexpr int BADGE_SIZE = 24;
 constexpr UINT_PTR PROGRESS_TIMER = 1;
 
-CControlsDemo* DemoOf(HWND window)
+// One demo per process; its windows reach it here.
+CControlsDemo* g_pDemo = nullptr;
+
+CControlsDemo* DemoOf(HWND)
 {
-    HWND top = GetAncestor(window, GA_ROOT);
-    return reinterpret_cast<CControlsDemo*>(GetWindowLongPtrA(top, GWLP_USERDATA));
+    return g_pDemo;
+}
+
+// A page's dialog template: a child dialog with a caption (the tab's text)
+// in the dialog font, no controls (the page makes them).
+std::vector<WORD> PageTemplate(const char* caption)
+{
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    DLGTEMPLATE head{};
+    head.style = WS_CHILD | WS_CAPTION | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT;
+    head.cx = PAGE_WIDTH_UNITS;
+    head.cy = PAGE_HEIGHT_UNITS;
+    std::memcpy(words.data(), &head, sizeof(head));
+    words.push_back(0);   // no menu
+    words.push_back(0);   // the dialog class
+    for (const char* at = caption; *at; ++at)
+        words.push_back(static_cast<WORD>(static_cast<unsigned char>(*at)));
+    words.push_back(0);
+    words.push_back(8);
+    for (const char* at = "MS Shell Dlg"; *at; ++at)
+        words.push_back(static_cast<WORD>(*at));
+    words.push_back(0);
+    return words;
 }
 
 // A strip of `count` images of `size` pixels drawn with GDI on black, the
@@ -82,33 +105,20 @@ CControlsDemo::~CControlsDemo()
         ImageList_Destroy(m_hIcons);
     if (m_hRichEdit)
         FreeLibrary(m_hRichEdit);
+    if (m_hTip && IsWindow(m_hTip))
+        DestroyWindow(m_hTip);
+    g_pDemo = nullptr;
 }
 
 HWND CControlsDemo::Create()
 {
+    g_pDemo = this;
     INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES
                                                 | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&init);
-    RegisterOnce(MAIN_CLASS, MainProc, COLOR_BTNFACE);
-    RegisterOnce(PAGE_CLASS, PageProc, COLOR_BTNFACE);
     RegisterOnce(FIELD_CLASS, FieldProc, COLOR_WINDOW);
     RegisterOnce(LABEL_CLASS, LabelProc, COLOR_WINDOW);
     RegisterOnce(SWATCH_CLASS, SwatchProc, COLOR_WINDOW);
-
-    RECT frame{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    m_hWnd = CreateWindowExA(0, MAIN_CLASS, "Common controls", style, 120, 80, frame.right - frame.left,
-                             frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
-    SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_hTabs = Child(m_hWnd, WC_TABCONTROL, WS_TABSTOP | WS_CLIPSIBLINGS, RECT{6, 6, CLIENT_WIDTH - 6, CLIENT_HEIGHT - 6}, ID_TABS);
-    m_hTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hWnd,
-                             nullptr, nullptr, nullptr);
-    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_INITIAL, 400);
-    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2000);
-    SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_RESHOW, 100);
-    SendMessageA(m_hTip, TTM_SETTIPBKCOLOR, RGB(55, 68, 89), 0);
-    SendMessageA(m_hTip, TTM_SETTIPTEXTCOLOR, RGB(250, 182, 107), 0);
 
     const std::vector<COLORREF> badgeColours{RGB(0, 120, 180), RGB(250, 140, 40)};
     HBITMAP badges = MakeStrip(BADGE_SIZE, badgeColours, true);
@@ -120,19 +130,69 @@ HWND CControlsDemo::Create()
     m_hIcons = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 4, 0);
     ImageList_AddMasked(m_hIcons, icons, RGB(0, 0, 0));
     DeleteObject(icons);
+    m_hRichEdit = LoadLibraryA("riched32.dll");
+    for (int i = 0; i < 16; ++i)
+        m_acrCustom[i] = RGB(255, 255, 255);
 
-    BuildSliders();
-    BuildProgress();
-    BuildList();
-    BuildImages();
-    BuildTabs();
-    BuildText();
-    BuildColour();
-    ShowPage(0);
-    SetTimer(m_hWnd, PROGRESS_TIMER, 100, nullptr);
-    ShowWindow(m_hWnd, SW_SHOW);
+    const char* titles[PAGE_COUNT] = {"Sliders", "Progress", "List", "Images", "Tabs", "Rich text", "Colour"};
+    for (const char* title : titles)
+        m_aTemplates.push_back(PageTemplate(title));
+    for (int i = 0; i < PAGE_COUNT; ++i) {
+        PROPSHEETPAGEA page{};
+        page.dwSize = sizeof(page);
+        page.dwFlags = PSP_DLGINDIRECT;
+        page.pResource = reinterpret_cast<LPCDLGTEMPLATE>(m_aTemplates[static_cast<size_t>(i)].data());
+        page.pfnDlgProc = PageProc;
+        page.lParam = i;
+        m_aRecords.push_back(page);
+    }
+    PROPSHEETHEADERA header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS | PSH_NOAPPLYNOW;
+    header.pszCaption = "Common controls";
+    header.nPages = PAGE_COUNT;
+    header.ppsp = m_aRecords.data();
+    m_hWnd = reinterpret_cast<HWND>(PropertySheetA(&header));
+    if (!m_hWnd || m_hWnd == reinterpret_cast<HWND>(-1)) {
+        m_hWnd = nullptr;
+        return nullptr;
+    }
     UpdateWindow(m_hWnd);
     return m_hWnd;
+}
+
+bool CControlsDemo::Closed()
+{
+    if (!m_hWnd)
+        return true;
+    if (SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0))
+        return false;
+    DestroyWindow(m_hWnd);
+    m_hWnd = nullptr;
+    return true;
+}
+
+void CControlsDemo::BuildPage(int page)
+{
+    switch (page) {
+    case PAGE_SLIDERS: BuildSliders(); break;
+    case PAGE_PROGRESS: BuildProgress(); break;
+    case PAGE_LIST: BuildList(); break;
+    case PAGE_IMAGES: BuildImages(); break;
+    case PAGE_TABS: BuildTabs(); break;
+    case PAGE_TEXT: BuildText(); break;
+    case PAGE_COLOUR: BuildColour(); break;
+    default: break;
+    }
+}
+
+int CControlsDemo::PageIndex(HWND page) const
+{
+    for (int i = 0; i < PAGE_COUNT; ++i) {
+        if (m_ahPages[i] == page)
+            return i;
+    }
+    return -1;
 }
 
 HWND CControlsDemo::Control(int id) const
@@ -151,29 +211,18 @@ HWND CControlsDemo::Child(HWND parent, const char* className, DWORD style, RECT 
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
-HWND CControlsDemo::MakePage(const char* title)
-{
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<char*>(title);
-    const int index = static_cast<int>(SendMessageA(m_hTabs, TCM_GETITEMCOUNT, 0, 0));
-    SendMessageA(m_hTabs, TCM_INSERTITEM, index, reinterpret_cast<LPARAM>(&item));
-    // Pages lie over the tab control's page area, as a sheet places them.
-    RECT area{};
-    GetWindowRect(m_hTabs, &area);
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-    SendMessageA(m_hTabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, PAGE_CLASS, title, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area.left, area.top,
-                                area.right - area.left, area.bottom - area.top, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(1000 + index)), nullptr, nullptr);
-    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    m_ahPages[index] = page;
-    return page;
-}
-
 void CControlsDemo::BuildSliders()
 {
-    HWND page = MakePage("Sliders");
+    HWND page = m_ahPages[PAGE_SLIDERS];
+    if (!m_hTip) {
+        m_hTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                 GetParent(page), nullptr, nullptr, nullptr);
+        SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_INITIAL, 400);
+        SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2000);
+        SendMessageA(m_hTip, TTM_SETDELAYTIME, TTDT_RESHOW, 100);
+        SendMessageA(m_hTip, TTM_SETTIPBKCOLOR, RGB(55, 68, 89), 0);
+        SendMessageA(m_hTip, TTM_SETTIPTEXTCOLOR, RGB(250, 182, 107), 0);
+    }
     HWND horizontal = Child(page, TRACKBAR_CLASS, TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP, RECT{20, 20, 300, 60}, ID_SLIDER_H);
     SendMessageA(horizontal, TBM_SETRANGE, TRUE, MAKELONG(0, 100));
     SendMessageA(horizontal, TBM_SETTICFREQ, 10, 0);
@@ -226,7 +275,8 @@ void CControlsDemo::UpdateSliderTip(HWND slider)
 
 void CControlsDemo::BuildProgress()
 {
-    HWND page = MakePage("Progress");
+    HWND page = m_ahPages[PAGE_PROGRESS];
+    SetTimer(page, PROGRESS_TIMER, 100, nullptr);
     HWND blocks = Child(page, PROGRESS_CLASS, 0, RECT{20, 30, 320, 52}, ID_PROGRESS_BLOCKS);
     SendMessageA(blocks, PBM_SETSTEP, 2, 0);
     HWND smooth = Child(page, PROGRESS_CLASS, PBS_SMOOTH, RECT{20, 80, 320, 96}, ID_PROGRESS_SMOOTH);
@@ -243,7 +293,7 @@ void CControlsDemo::BuildProgress()
 
 void CControlsDemo::BuildList()
 {
-    HWND page = MakePage("List");
+    HWND page = m_ahPages[PAGE_LIST];
     HWND list = Child(page, WC_LISTVIEW, LVS_LIST | LVS_SORTASCENDING | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
                       RECT{20, 20, 500, 250}, ID_LIST);
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hIcons));
@@ -268,14 +318,14 @@ void CControlsDemo::BuildList()
 
 void CControlsDemo::BuildImages()
 {
-    HWND page = MakePage("Images");
+    HWND page = m_ahPages[PAGE_IMAGES];
     Child(page, FIELD_CLASS, WS_BORDER, RECT{20, 20, 320, 270}, ID_FIELD);
     SetStatus(PAGE_IMAGES, "Drag the blue badge inside the field.");
 }
 
 void CControlsDemo::BuildTabs()
 {
-    HWND page = MakePage("Tabs");
+    HWND page = m_ahPages[PAGE_TABS];
     const char* names[] = {"Mixer", "Surround", "Settings", "About", "Inputs", "Outputs", "Clock", "Monitor"};
     struct {
         int id;
@@ -300,8 +350,7 @@ void CControlsDemo::BuildTabs()
 
 void CControlsDemo::BuildText()
 {
-    HWND page = MakePage("Rich text");
-    m_hRichEdit = LoadLibraryA("riched32.dll");
+    HWND page = m_ahPages[PAGE_TEXT];
     HWND report = Child(page, RICHEDIT_CLASS10A, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_TABSTOP,
                         RECT{20, 16, 500, 270}, ID_REPORT);
     if (!report) {
@@ -350,10 +399,7 @@ void CControlsDemo::BuildText()
 
 void CControlsDemo::BuildColour()
 {
-    MakePage("Colour");
     Child(m_ahPages[PAGE_COLOUR], SWATCH_CLASS, WS_BORDER | WS_TABSTOP, RECT{20, 20, 140, 80}, ID_SWATCH);
-    for (int i = 0; i < 16; ++i)
-        m_acrCustom[i] = RGB(255, 255, 255);
     SetStatus(PAGE_COLOUR, "Click the swatch (or press Space on it) to choose its colour.");
 }
 
@@ -377,26 +423,16 @@ void CControlsDemo::ChooseSwatchColour()
     }
 }
 
-void CControlsDemo::ShowPage(int page)
-{
-    for (int i = 0; i < PAGE_COUNT; ++i)
-        ShowWindow(m_ahPages[i], i == page ? SW_SHOW : SW_HIDE);
-    SendMessageA(m_hTip, TTM_POP, 0, 0);
-}
-
 void CControlsDemo::SetStatus(EPage page, const std::string& text)
 {
     m_astrStatus[page] = text;
-    InvalidateRect(m_ahPages[page], nullptr, TRUE);
+    if (m_ahPages[page])
+        InvalidateRect(m_ahPages[page], nullptr, TRUE);
 }
 
 bool CControlsDemo::PreTranslate(MSG& message)
 {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
-        SendMessageA(m_hTabs, WM_KEYDOWN, VK_TAB, message.lParam);
-        return true;
-    }
-    return false;
+    return m_hWnd && SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&message)) != 0;
 }
 
 void CControlsDemo::OnPageScroll(EPage page, HWND control)
@@ -536,68 +572,49 @@ void CControlsDemo::PaintField(HDC dc)
 
 // --- Window procedures ---
 
-LRESULT CALLBACK CControlsDemo::MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CControlsDemo* demo = reinterpret_cast<CControlsDemo*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    switch (message) {
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (demo && header->hwndFrom == demo->m_hTabs && header->code == TCN_SELCHANGE)
-            demo->ShowPage(static_cast<int>(SendMessageA(demo->m_hTabs, TCM_GETCURSEL, 0, 0)));
-        return 0;
-    }
-    case WM_TIMER:
-        if (demo && wParam == PROGRESS_TIMER)
-            SendMessageA(demo->Control(ID_PROGRESS_BLOCKS), PBM_STEPIT, 0, 0);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        if (demo)
-            demo->m_hWnd = nullptr;
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK CControlsDemo::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK CControlsDemo::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CControlsDemo* demo = DemoOf(window);
-    int page = -1;
-    if (demo) {
-        for (int i = 0; i < PAGE_COUNT; ++i) {
-            if (demo->m_ahPages[i] == window)
-                page = i;
-        }
+    if (!demo)
+        return FALSE;
+    if (message == WM_INITDIALOG) {
+        const int index = static_cast<int>(reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
+        demo->m_ahPages[index] = window;
+        demo->BuildPage(index);
+        return TRUE;
     }
+    const int page = demo->PageIndex(window);
+    if (page < 0)
+        return FALSE;
     switch (message) {
     case WM_HSCROLL:
     case WM_VSCROLL:
-        if (page >= 0 && lParam)
+        if (lParam)
             demo->OnPageScroll(static_cast<EPage>(page), reinterpret_cast<HWND>(lParam));
-        return 0;
+        return TRUE;
     case WM_NOTIFY:
-        return page >= 0 ? demo->OnPageNotify(static_cast<EPage>(page), *reinterpret_cast<const NMHDR*>(lParam)) : 0;
+        SetWindowLongPtrA(window, DWLP_MSGRESULT,
+                          demo->OnPageNotify(static_cast<EPage>(page), *reinterpret_cast<const NMHDR*>(lParam)));
+        return TRUE;
+    case WM_TIMER:
+        if (wParam == PROGRESS_TIMER)
+            SendMessageA(demo->Control(ID_PROGRESS_BLOCKS), PBM_STEPIT, 0, 0);
+        return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window, &paint);
-        if (page >= 0) {
-            RECT client{};
-            GetClientRect(window, &client);
-            RECT status{16, client.bottom - 26, client.right - 8, client.bottom - 6};
-            SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-            DrawTextA(dc, demo->m_astrStatus[page].c_str(), -1, &status, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            SelectObject(dc, old);
-        }
+        RECT client{};
+        GetClientRect(window, &client);
+        RECT status{16, client.bottom - 24, client.right - 8, client.bottom - 4};
+        SetBkMode(dc, TRANSPARENT);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextA(dc, demo->m_astrStatus[page].c_str(), -1, &status, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
         EndPaint(window, &paint);
-        return 0;
+        return TRUE;
     }
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return FALSE;
     }
 }
 

@@ -1,9 +1,10 @@
-// The controls demo: one window with a tab per common control. Each page is
-// a child window of the demo (shown when its tab is chosen) holding the
-// controls and a few labels that tell what they report.
+// The controls demo: a modeless property sheet with a page per common
+// control. Each page is a dialog the sheet makes when it is first shown; it
+// holds the controls and a status line that tells what they report.
 #pragma once
 
 #include <commctrl.h>
+#include <prsht.h>
 #include <windows.h>
 
 #include <string>
@@ -12,7 +13,6 @@
 class CControlsDemo {
 public:
     enum EId {
-        ID_TABS = 100,
         ID_SLIDER_H = 200, ID_SLIDER_V, ID_SLIDER_SEL,
         ID_PROGRESS_BLOCKS = 300, ID_PROGRESS_SMOOTH, ID_PROGRESS_VERTICAL, ID_SPIN, ID_SPIN_BUDDY,
         ID_LIST = 400,
@@ -30,10 +30,12 @@ public:
 
     HWND Create();
     HWND Window() const { return m_hWnd; }
+    // True once the sheet was closed (its window is then destroyed).
+    bool Closed();
     HWND Page(EPage page) const { return m_ahPages[page]; }
     HWND Control(int id) const;
-    // What a message loop does for the demo before dispatching: Ctrl+Tab
-    // anywhere changes the page, and mouse messages reach the tool tip.
+    // What a message loop does for the demo before dispatching: the sheet's
+    // keys (Tab, Ctrl+Tab) and dialog navigation.
     bool PreTranslate(MSG& message);
     // The badge's place in the image field (client coordinates).
     POINT BadgePosition() const { return m_ptBadge; }
@@ -41,13 +43,13 @@ public:
     std::string Status(EPage page) const { return m_astrStatus[page]; }
 
 private:
-    static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK LabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND MakePage(const char* title);
+    void BuildPage(int page);
+    int PageIndex(HWND page) const;
     HWND Child(HWND parent, const char* className, DWORD style, RECT rect, int id, const char* text = "");
     void BuildSliders();
     void BuildProgress();
@@ -57,7 +59,6 @@ private:
     void BuildText();
     void BuildColour();
     void ChooseSwatchColour();
-    void ShowPage(int page);
     void OnPageScroll(EPage page, HWND control);
     LRESULT OnPageNotify(EPage page, const NMHDR& header);
     void SetStatus(EPage page, const std::string& text);
@@ -70,7 +71,8 @@ private:
     void PaintField(HDC dc);
 
     HWND m_hWnd = nullptr;
-    HWND m_hTabs = nullptr;
+    std::vector<std::vector<WORD>> m_aTemplates;   // the pages' dialog templates
+    std::vector<PROPSHEETPAGEA> m_aRecords;
     HWND m_hTip = nullptr;
     HWND m_ahPages[PAGE_COUNT] = {};
     std::string m_astrStatus[PAGE_COUNT];

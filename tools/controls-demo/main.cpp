@@ -50,7 +50,9 @@ int RunScript(const std::string& folder)
     platform::clock::UseVirtual(0);
     CControlsDemo demo;
     HWND window = demo.Create();
-    HWND tabs = GetDlgItem(window, CControlsDemo::ID_TABS);
+    if (!Check(window != nullptr, "the sheet could not be made"))
+        return 1;
+    HWND tabs = reinterpret_cast<HWND>(SendMessageA(window, PSM_GETTABCONTROL, 0, 0));
     bool ok = true;
 
     // Sliders: drag the horizontal thumb, page the fader, keys on the meter,
@@ -200,6 +202,11 @@ int RunScript(const std::string& folder)
     ok &= Check(SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == CControlsDemo::PAGE_SLIDERS, "Ctrl+Tab did not wrap");
     ok &= Check(IsWindowVisible(demo.Page(CControlsDemo::PAGE_SLIDERS)) != FALSE, "the first page is not shown");
     ok &= Shot(folder, "10-back-to-sliders");
+
+    // Closing the sheet by its close box ends the demo.
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    platform::ui::RunUntilIdle();
+    ok &= Check(demo.Closed(), "closing did not end the sheet");
     return ok ? 0 : 1;
 }
 
@@ -219,13 +226,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vantor-controls-demo: %s\n", error.c_str());
     std::printf("presenter: %s\n", presenter->Kind());
     CControlsDemo demo;
-    demo.Create();
+    if (!demo.Create()) {
+        std::fprintf(stderr, "vantor-controls-demo: the sheet could not be made\n");
+        return 1;
+    }
     MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
+    while (!demo.Closed() && GetMessageA(&msg, nullptr, 0, 0)) {
         if (demo.PreTranslate(msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    return 0;
 }
