@@ -61,6 +61,34 @@ void BM_Embedded_GetHwInfo(benchmark::State& state)
     CloseHandle(device);
 }
 
+// A set that changes the card: answered once the state is in the registry
+// (a card that keeps its state) or at once (one that keeps nothing).
+void SetVolumes(benchmark::State& state)
+{
+    HANDLE device = OpenDevice();
+    tagMIXER_REQUEST request{};
+    request.dwCardHandle = FirstCard(device);
+    request.dwChannel = 0x60003;
+    DWORD returned = 0;
+    for (auto _ : state) {
+        request.dwValue = request.dwValue == 10 ? 11 : 10;
+        if (!DeviceIoControl(device, IOCTL_SNDHW_SET_VOLUME, &request, sizeof request, nullptr, 0, &returned, nullptr)) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+    CloseHandle(device);
+}
+
+void BM_Embedded_SetVolumeKept(benchmark::State& state)
+{
+    driver::ConfigureEmbeddedDriver(driver::CDriverConfig::Default(), true);
+    SetVolumes(state);
+    driver::ConfigureEmbeddedDriver(driver::CDriverConfig::Default(), false);
+}
+
+void BM_Embedded_SetVolumeNotKept(benchmark::State& state) { SetVolumes(state); }
+
 void BM_Embedded_GetPeakMeters(benchmark::State& state)
 {
     HANDLE device = OpenDevice();
@@ -119,6 +147,8 @@ void BM_Daemon_ConcurrentClients(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Embedded_GetHwInfo)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Embedded_SetVolumeKept)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Embedded_SetVolumeNotKept)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Embedded_GetPeakMeters)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Daemon_GetHwInfo)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Daemon_GetPeakMeters)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

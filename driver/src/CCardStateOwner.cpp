@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ std::unique_ptr<CCardStateOwner> CCardStateOwner::Claim(const std::string& who, 
 {
     const std::string database = platform::registry::DatabasePath();
     const std::string path = database + ".card-owner";
+    // Before the registry's first use its folder may not exist yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(database).parent_path(), ignored);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         *pstrWhy = "cannot open " + path + ": " + std::strerror(errno);

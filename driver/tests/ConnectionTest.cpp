@@ -6,7 +6,9 @@
 
 #include <driver/EmbeddedDriver.h>
 #include <platform/device_mode.h>
+#include <platform/device_protocol.h>
 #include <platform/registry.h>
+#include <vantor_test/ScratchEnvironment.h>
 
 #include <gtest/gtest.h>
 #include <shlwapi.h>
@@ -17,6 +19,9 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -225,6 +230,46 @@ TEST_F(ConnectionTest, EmbeddedCardAndDaemonNeverBothOwnTheState)
     EXPECT_FALSE(daemon.IsReady());
     EXPECT_NE(daemon.Log().find("belongs to the card embedded in"), std::string::npos) << daemon.Log();
     CloseHandle(device);
+}
+
+// As systemd starts it from the user's socket unit: the daemon takes the
+// listening socket it is given (LISTEN_FDS), serves on it, and leaves it
+// in place when it stops, for the next start on demand.
+TEST_F(ConnectionTest, DaemonServesOnTheSocketSystemdPasses)
+{
+    const std::string folder = vantor_test::MakeScratchSubfolder("activated");
+    chmod(folder.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const std::string path = platform::device::DeviceSocketPath(SNDHW_DEVICE_NAME_NT);
+    mkdir((folder + "/vantor").c_str(), 0700);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    std::string program = std::string(VANTOR_BINARY_DIR) + "/bin/vantor-driverd";
+    std::string noPersist = "--no-persist";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(listener, 3);
+        setenv("LISTEN_FDS", "1", 1);
+        setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
+        char* argv[] = {program.data(), noPersist.data(), nullptr};
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    close(listener);
+    HANDLE device = OpenNtDevice();
+    ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+    EXPECT_EQ(EnumCards(device).size(), 1u);
+    CloseHandle(device);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info{};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << "systemd's socket stays";
 }
 
 // Load on a persisting daemon, kill -9 at a random moment, start it again:
