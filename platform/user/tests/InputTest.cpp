@@ -214,6 +214,23 @@ TEST_F(Input, CursorFollowsTheClassAndTheFrame)
     GetWindowRect(top, &frame);
     platform::ui::MoveMouse(POINT{frame.right - 1, (frame.top + frame.bottom) / 2});
     EXPECT_EQ(platform::desktop::CurrentCursorShape(), 32644);   // IDC_SIZEWE on the sizing border
+
+    // A child's class cursor shows although its parent's default procedure
+    // answers WM_SETCURSOR first.
+    static const ATOM beamClass = [] {
+        WNDCLASSEXA info{};
+        info.cbSize = sizeof(info);
+        info.lpfnWndProc = DefWindowProcA;
+        info.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+        info.lpszClassName = "BeamChild";
+        return RegisterClassExA(&info);
+    }();
+    ASSERT_NE(beamClass, 0);
+    HWND child = MakeChild(top, 7, RECT{10, 10, 110, 60}, WS_CHILD | WS_VISIBLE, 0, "BeamChild");
+    platform::ui::MoveMouse(platform::ui::CenterOf(child));
+    EXPECT_EQ(platform::desktop::CurrentCursorShape(), 32513);   // IDC_IBEAM
+    platform::ui::MoveMouse(platform::ui::ClientToScreenPoint(top, POINT{200, 150}));
+    EXPECT_EQ(platform::desktop::CurrentCursorShape(), 32512);
 }
 
 // Hover by capture: a control that takes the mouse with no button down

@@ -125,4 +125,38 @@ TEST_F(TaskBar, TheTipAppearsWhenTheMouseRestsOnTheIcon)
     EXPECT_FALSE(platform::ui::NotifyIconRect(window, 1, icon));
 }
 
+TEST_F(TaskBar, AClickedIconsTipStaysAwayWhileItsMenuIsOpen)
+{
+    HWND window = MakeTopLevel(RECT{100, 100, 400, 300});
+    NOTIFYICONDATAA data = IconData(window, "Vantor");
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    RECT icon{};
+    ASSERT_TRUE(platform::ui::NotifyIconRect(window, 1, icon));
+    HWND tip = FindWindowA("tooltips_class32", nullptr);
+    ASSERT_NE(tip, nullptr);
+    bool tipOverMenu = false;
+    On(window, WM_TRAY_NOTIFY, [&](HWND owner, UINT, WPARAM, LPARAM lParam) -> LRESULT {
+        if (lParam != WM_RBUTTONUP)
+            return 0;
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 10, "Quit");
+        InSteps({[&] { platform::ui::AdvanceClock(1000); },
+                 [&] {
+                     tipOverMenu = IsWindowVisible(tip) != FALSE;
+                     platform::ui::PressKey(VK_ESCAPE);
+                 }});
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, icon.left, icon.top, 0, owner, nullptr);
+        DestroyMenu(menu);
+        return 0;
+    });
+    const POINT on{icon.left + 4, icon.top + 4};
+    platform::ui::MoveMouse(on);
+    platform::ui::AdvanceClock(600);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    platform::ui::Click(on, platform::ui::MouseButton::Right);
+    platform::ui::RunUntilIdle();
+    EXPECT_FALSE(tipOverMenu);
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 } // namespace

@@ -313,11 +313,17 @@ void CTaskBar::OnMouse(UINT message, POINT client)
             continue;
         const CNotifyIcon icon = m_icons[i];
         if (message == WM_MOUSEMOVE) {
+            TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, m_hWnd, 0};
+            TrackMouseEvent(&leave);
             if (m_nHoverIcon != static_cast<int>(i)) {
                 m_nHoverIcon = static_cast<int>(i);
                 SetTimer(m_hWnd, TIP_TIMER, TIP_DELAY_MILLISECONDS, nullptr);
             }
         } else {
+            // A click puts the tip away until the mouse comes back: the
+            // watch must not bring it up again over the icon's menu.
+            m_nHoverIcon = static_cast<int>(i);
+            KillTimer(m_hWnd, TIP_TIMER);
             ShowWindow(m_hTip, SW_HIDE);
         }
         if (icon.m_nCallbackMessage)
@@ -370,6 +376,10 @@ LRESULT CALLBACK CTaskBar::WindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
         bar.OnMouse(message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MOUSELEAVE:
+        // Off the bar (onto an icon's menu, say): coming back is a new hover.
+        bar.m_nHoverIcon = -1;
         return 0;
     case WM_TIMER:
         if (wParam == TIP_TIMER) {

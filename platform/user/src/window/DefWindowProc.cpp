@@ -251,9 +251,13 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
                 MessageBeep(0);
             return FALSE;
         }
-        if (HCURSOR cursor = CursorForHit(window, hit))
+        // The cursor belongs to the window under it, named in wParam: a
+        // parent answering for its child shows the child's class cursor.
+        std::shared_ptr<CWindow> under = CWindowManager::Instance().Find(reinterpret_cast<HWND>(wParam));
+        const CWindow& shown = under ? *under : window;
+        if (HCURSOR cursor = CursorForHit(shown, hit))
             SetCursor(cursor);
-        return hit == HTCLIENT && window.m_pClass && window.m_pClass->m_hCursor ? TRUE : FALSE;
+        return hit == HTCLIENT && shown.m_pClass && shown.m_pClass->m_hCursor ? TRUE : FALSE;
     }
     case WM_MOUSEACTIVATE:
         if (window.IsChild()) {
