@@ -1,5 +1,6 @@
 #include "TestWindows.h"
 
+#include <optional>
 #include <thread>
 
 using namespace user_test;
@@ -254,4 +255,60 @@ TEST_F(Input, ACapturedWindowHearsMovesOutsideAndClicksMoveFirst)
     const std::vector<UINT> seen = Recorder().MessagesOf(hover, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
     EXPECT_EQ(seen, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
+} // namespace
+
+namespace {
+
+// The top-left pixel of the caption box that answers `hit`, found by hit testing.
+std::optional<POINT> CaptionBoxCorner(HWND window, LRESULT hit)
+{
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    for (int y = frame.top; y < frame.top + 40; ++y) {
+        for (int x = frame.left; x < frame.right; ++x) {
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit)
+                return POINT{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(Input, ACaptionBoxShowsPressedWhileTheMouseHoldsItDown)
+{
+    HWND top = MakeTopLevel(RECT{100, 100, 400, 300});
+    platform::ui::RunUntilIdle();
+    const std::optional<POINT> corner = CaptionBoxCorner(top, HTCLOSE);
+    ASSERT_TRUE(corner);
+    const POINT inside{corner->x + 4, corner->y + 4};
+    const COLORREF raised = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF sunken = GetSysColor(COLOR_3DDKSHADOW);
+    EXPECT_EQ(platform::ui::PixelAt(*corner), raised);
+    // The press starts the box's modal loop; each step runs when it waits.
+    // Off the box it springs back; back on, it is held again; let go off it, nothing happens.
+    std::vector<COLORREF> seen;
+    InSteps({[&] {
+                 seen.push_back(platform::ui::PixelAt(*corner));
+                 platform::ui::MoveMouse(POINT{200, 200});
+             },
+             [&] {
+                 seen.push_back(platform::ui::PixelAt(*corner));
+                 platform::ui::MoveMouse(inside);
+             },
+             [&] {
+                 seen.push_back(platform::ui::PixelAt(*corner));
+                 platform::ui::MoveMouse(POINT{200, 200});
+                 platform::ui::Release(POINT{200, 200});
+             }});
+    platform::ui::MoveMouse(inside);
+    platform::ui::Press(inside);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(seen, (std::vector<COLORREF>{sunken, raised, sunken}));
+    EXPECT_TRUE(IsWindow(top));
+    EXPECT_EQ(platform::ui::PixelAt(*corner), raised);
+    platform::ui::AdvanceClock(1000);   // not a double click
+    platform::ui::Click(inside);
+    platform::ui::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(top));
+}
+
 } // namespace

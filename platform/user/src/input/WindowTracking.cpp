@@ -61,13 +61,29 @@ ETrackEnd TrackMouse(CWindow& window, const std::function<bool(POINT)>& onMove, 
     return end;
 }
 
-bool TrackCaptionBox(CWindow& window, int hit, POINT)
+bool TrackCaptionBox(CWindow& window, int hit, POINT start)
 {
     const HWND handle = window.m_hWnd;
+    // The box shows pressed while the held mouse is over it, as a button does.
+    auto press = [&](POINT point) {
+        const int pressed = SendMessageA(handle, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) == hit ? hit : 0;
+        if (!IsWindow(handle) || window.m_nPressedCaptionBox == pressed)
+            return;
+        window.m_nPressedCaptionBox = pressed;
+        RedrawFrame(window);
+    };
+    press(start);
     POINT release{};
-    if (TrackMouse(window, [](POINT) { return true; }, release) != ETrackEnd::Released || !IsWindow(handle))
+    const ETrackEnd end = TrackMouse(window, [&](POINT point) { press(point); return true; }, release);
+    if (!IsWindow(handle))
         return false;
-    return SendMessageA(handle, WM_NCHITTEST, 0, MAKELPARAM(release.x, release.y)) == hit;
+    const bool pressedAtEnd = window.m_nPressedCaptionBox == hit;
+    if (window.m_nPressedCaptionBox) {
+        window.m_nPressedCaptionBox = 0;
+        RedrawFrame(window);
+    }
+    return end == ETrackEnd::Released && pressedAtEnd
+        && SendMessageA(handle, WM_NCHITTEST, 0, MAKELPARAM(release.x, release.y)) == hit;
 }
 
 HCURSOR CursorForHit(const CWindow& window, int hit)

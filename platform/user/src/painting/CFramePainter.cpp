@@ -25,15 +25,21 @@ void CFramePainter::DrawBevel(HDC dc, RECT& rect, COLORREF topLeft, COLORREF bot
     InflateRect(&rect, -1, -1);
 }
 
-void CFramePainter::DrawCaptionBox(HDC dc, const RECT& box, int hit, bool maximized, bool enabled)
+void CFramePainter::DrawCaptionBox(HDC dc, const RECT& box, int hit, bool maximized, bool enabled, bool pressed)
 {
     RECT face = box;
-    DrawBevel(dc, face, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    DrawBevel(dc, face, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    if (pressed) {
+        // Held down: sunken, and the glyph one pixel down and right.
+        DrawBevel(dc, face, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawBevel(dc, face, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
+    } else {
+        DrawBevel(dc, face, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        DrawBevel(dc, face, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    }
     FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
     const COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    const int cx = (box.left + box.right) / 2;
-    const int cy = (box.top + box.bottom) / 2;
+    const int cx = (box.left + box.right) / 2 + (pressed ? 1 : 0);
+    const int cy = (box.top + box.bottom) / 2 + (pressed ? 1 : 0);
     switch (hit) {
     case HTCLOSE:
         // A cross two pixels thick.
@@ -96,13 +102,14 @@ void CFramePainter::PaintCaption(const CWindow& window, const CNonClientLayout& 
     }
     int textRight = caption.right - 2;
     if (!IsRectEmpty(&layout.m_rcCloseBox)) {
-        DrawCaptionBox(dc, layout.m_rcCloseBox, HTCLOSE, false, true);
+        DrawCaptionBox(dc, layout.m_rcCloseBox, HTCLOSE, false, true, window.m_nPressedCaptionBox == HTCLOSE);
         textRight = layout.m_rcCloseBox.left - 2;
     }
     if (!IsRectEmpty(&layout.m_rcMaximizeBox)) {
         DrawCaptionBox(dc, layout.m_rcMaximizeBox, HTMAXBUTTON, (window.m_dwStyle & WS_MAXIMIZE) != 0,
-                       (window.m_dwStyle & WS_MAXIMIZEBOX) != 0);
-        DrawCaptionBox(dc, layout.m_rcMinimizeBox, HTMINBUTTON, false, (window.m_dwStyle & WS_MINIMIZEBOX) != 0);
+                       (window.m_dwStyle & WS_MAXIMIZEBOX) != 0, window.m_nPressedCaptionBox == HTMAXBUTTON);
+        DrawCaptionBox(dc, layout.m_rcMinimizeBox, HTMINBUTTON, false, (window.m_dwStyle & WS_MINIMIZEBOX) != 0,
+                       window.m_nPressedCaptionBox == HTMINBUTTON);
         textRight = layout.m_rcMinimizeBox.left - 2;
     }
     HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());

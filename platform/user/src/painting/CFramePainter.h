@@ -18,7 +18,7 @@ public:
     static void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 
     // A caption box (close, minimise, maximise/restore) with its glyph.
-    static void DrawCaptionBox(HDC dc, const RECT& box, int hit, bool maximized, bool enabled);
+    static void DrawCaptionBox(HDC dc, const RECT& box, int hit, bool maximized, bool enabled, bool pressed = false);
 
 private:
     static void PaintCaption(const CWindow& window, const CNonClientLayout& layout, HDC dc);

@@ -53,6 +53,7 @@ public:
     HICON m_hIconSmall = nullptr;
     HMENU m_hSystemMenu = nullptr;
     bool m_bActiveFrame = false;     // last WM_NCACTIVATE state
+    int m_nPressedCaptionBox = 0;   // HTCLOSE etc. while the mouse holds it down
     bool m_bShell = false;           // part of the desktop (task bar): survives a harness reset
     // Keyboard cues (UISF_HIDEFOCUS, UISF_HIDEACCEL): hidden until the
     // keyboard is used; a child starts with its parent's.
