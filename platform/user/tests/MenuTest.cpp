@@ -424,6 +424,27 @@ TEST_F(Menus, SubmenusFlipToTheOtherSideAtTheScreenEdge)
     DestroyMenu(menu);
 }
 
+TEST_F(Menus, APopupAskedForFarOffTheScreenOpensOnIt)
+{
+    HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "Restore");
+    AppendMenuA(menu, MF_STRING, 2, "Close");
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (POINT at : {POINT{5000, 5000}, POINT{-5000, -5000}, POINT{5000, -300}}) {
+        RECT shown{};
+        InSteps({[&] {
+            GetWindowRect(platform::ui::OpenMenuWindow(0), &shown);
+            platform::ui::PressKey(VK_ESCAPE);
+        }});
+        TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr);
+        RECT inside{};
+        EXPECT_TRUE(IntersectRect(&inside, &shown, &screen) && EqualRect(&inside, &shown))
+            << "asked at " << at.x << "," << at.y << ": shown at " << shown.left << "," << shown.top;
+    }
+    DestroyMenu(menu);
+}
+
 TEST_F(Menus, BrokenMenusEndTheLoopWithoutACrash)
 {
     HWND owner = MakeTopLevel(RECT{100, 100, 500, 400});

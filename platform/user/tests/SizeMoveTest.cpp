@@ -172,6 +172,27 @@ TEST_F(SizeMove, CaptionMoveAsksWmMovingAndKeepsTheSize)
     EXPECT_EQ(Recorder().Count(top, WM_EXITSIZEMOVE), 1);
 }
 
+TEST_F(SizeMove, ACaptionDraggedOffTheScreenStaysWithinReach)
+{
+    HWND top = MakeSizable();
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    struct Case {
+        const char* name;
+        POINT to;
+    };
+    for (const Case& c : {Case{"right", {5000, 200}}, Case{"below", {200, 5000}}, Case{"left", {-5000, 200}},
+                          Case{"above", {200, -5000}}}) {
+        SetWindowPos(top, nullptr, 100, 100, 300, 200, SWP_NOZORDER);
+        platform::ui::Drag(POINT{160, 110}, c.to);
+        // The point of the caption the mouse held is still on the work area.
+        const RECT rect = RectOf(top);
+        const POINT held{rect.left + 60, rect.top + 10};
+        EXPECT_TRUE(PtInRect(&work, held)) << c.name << ": held point at " << held.x << "," << held.y;
+        EXPECT_EQ(SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(held.x, held.y)), HTCAPTION) << c.name;
+    }
+}
+
 // Escape and capture loss end the loop half way: Escape puts the window
 // back, capture loss leaves it where the mouse took it.
 TEST_F(SizeMove, EscapeRestoresAndCaptureLossKeeps)

@@ -164,8 +164,14 @@ void TrackSizeMove(CWindow& window, ESizeMove kind, UINT edge, POINT start)
         if (IsWindow(handle))
             UpdateWindow(handle);
     };
+    // The mouse drags no further than the work area, so some of the caption
+    // it holds always stays where the user can reach it again.
+    RECT reachable{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &reachable, 0);
     POINT last = start;
     auto follow = [&](POINT point) {
+        point.x = std::clamp<LONG>(point.x, reachable.left, std::max(reachable.left, reachable.right - 1));
+        point.y = std::clamp<LONG>(point.y, reachable.top, std::max(reachable.top, reachable.bottom - 1));
         last = point;
         const POINT delta{point.x - start.x, point.y - start.y};
         if (kind == ESizeMove::Size && byKeyboard)

@@ -4,6 +4,8 @@
 #include "painting/LabelText.h"
 #include "window/SystemClasses.h"
 
+#include <algorithm>
+
 namespace platform::user {
 
 namespace {
@@ -22,14 +24,16 @@ bool IsEnabled(const CMenuItem& item)
 }
 
 // Where one edge of the menu goes along one axis: `start` unless the menu
-// would leave [0, limit), then ending at `flip`, and at worst inside the screen.
+// would leave [0, limit), then ending at `flip`, and at worst inside the
+// screen: a menu asked for far off the screen (the system menu of a window
+// that was moved away) still opens where it can be seen.
 int PlaceOnAxis(int start, int flip, int size, int limit)
 {
     if (start + size > limit)
         start = std::max(0, flip - size);
     if (start < 0)
         start = std::max(0, std::min(flip, limit - size));
-    return start;
+    return std::clamp(start, 0, std::max(0, limit - size));
 }
 
 } // namespace
