@@ -175,6 +175,27 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateToCharacters)
     EXPECT_FALSE(IsWindow(top));
 }
 
+TEST_F(Input, ShiftF10AndTheMenuKeyAskTheFocusForItsContextMenu)
+{
+    HWND top = MakeTopLevel(RECT{0, 0, 200, 200});
+    HWND child = MakeChild(top, 5, RECT{10, 10, 100, 30});
+    SetFocus(child);
+    std::vector<std::pair<HWND, LPARAM>> asked;
+    On(top, WM_CONTEXTMENU, [&](HWND, UINT, WPARAM window, LPARAM lParam) {
+        asked.emplace_back(reinterpret_cast<HWND>(window), lParam);
+        return 0;
+    });
+    platform::ui::KeyDown(VK_SHIFT);
+    platform::ui::PressKey(VK_F10);
+    platform::ui::KeyUp(VK_SHIFT);
+    platform::ui::PressKey(VK_APPS);
+    platform::ui::PressKey(VK_F10);   // alone, F10 enters the menu bar instead
+    platform::ui::RunUntilIdle();
+    // Unhandled by the child, each travels up to its parent; -1: from the keyboard.
+    const std::vector<std::pair<HWND, LPARAM>> expected{{child, -1}, {child, -1}};
+    EXPECT_EQ(asked, expected);
+}
+
 TEST_F(Input, WheelGoesToTheFocusAndUpToItsParent)
 {
     HWND top = MakeTopLevel(RECT{0, 0, 200, 200});

@@ -292,6 +292,13 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
         // Alt shows the mnemonics of the whole window.
         if (wParam == VK_MENU)
             CMessagePump::Send(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+        // Shift+F10 asks for the focus window's context menu, at no point
+        // (lParam -1), and does not enter the menu bar.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            NoteMenuKey(window, message, 0);
+            CMessagePump::Send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), static_cast<LPARAM>(-1));
+            return 0;
+        }
         NoteMenuKey(window, message, wParam);
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             CWindow* topLevel = window.TopLevel();
@@ -305,6 +312,11 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_UPDATEUISTATE:
     case WM_QUERYUISTATE:
         return KeyboardCueMessage(window, message, wParam);
+    case WM_KEYUP:
+        // The menu key asks for the context menu when it is let go.
+        if (wParam == VK_APPS)
+            CMessagePump::Send(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), static_cast<LPARAM>(-1));
+        return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
         return TRUE;
