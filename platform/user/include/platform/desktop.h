@@ -38,6 +38,26 @@ void InjectCharacter(char character);
 // own gets WM_CLOSE, in turn with the input before it.
 void RequestClose();
 
+// What the presenter's window tells of itself, in order with the input:
+// the mouse left it (windows under the mouse hear that it left them); the
+// keyboard went to another program (menus close, captures end, as when
+// another application comes to the front); the user resized it (the
+// desktop takes the new size through SetDisplayMode, on the GUI thread).
+void InjectPointerLeave();
+void InjectFocusLost();
+void InjectScreenResize(SIZE size);
+
+// A presenter sleeps until the desktop has something new for it: the
+// listener is called whenever the frame buffer gains damage, the cursor
+// changes, a program moves the cursor or the screen changes size. It runs
+// on whichever thread made the change, often, so it must be cheap and must
+// not call back into the desktop (a presenter wakes its own thread).
+using ChangeListener = void (*)(void* context);
+void SetChangeListener(ChangeListener listener, void* context);
+// Where a program last put the cursor (SetCursorPos) since the previous
+// call; false when it did not.
+bool TakeCursorWarp(POINT& point);
+
 // Changes the screen size and colour depth and tells every top-level window
 // (WM_DISPLAYCHANGE with the depth in wParam and the size in lParam).
 void SetDisplayMode(int width, int height, int bitsPerPixel);

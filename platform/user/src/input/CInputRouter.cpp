@@ -165,9 +165,17 @@ std::optional<MSG> CInputRouter::Route(const CInputEvent& event, DWORD& ownerThr
     if (event.m_kind == EInputKind::KeyDown || event.m_kind == EInputKind::KeyUp
         || event.m_kind == EInputKind::Character)
         return RouteKey(event, ownerThread);
-    if (event.m_kind == EInputKind::CloseRequest)
-        return RouteCloseRequest(event, ownerThread);
-    return RouteMouse(event, ownerThread, commit);
+    switch (event.m_kind) {
+    case EInputKind::CloseRequest:
+    case EInputKind::FocusLost:
+    case EInputKind::ScreenResize:
+        return RouteShellRequest(event, ownerThread);
+    case EInputKind::PointerLeave:
+        RoutePointerLeave(event, commit);
+        return std::nullopt;
+    default:
+        return RouteMouse(event, ownerThread, commit);
+    }
 }
 
 namespace {
@@ -402,10 +410,11 @@ std::optional<MSG> CInputRouter::RouteKey(const CInputEvent& event, DWORD& owner
     return msg;
 }
 
-// The shell answers a closed screen on its own thread: the task bar asks
-// the applications' windows to close. Before any application window has
-// appeared there is nothing to close.
-std::optional<MSG> CInputRouter::RouteCloseRequest(const CInputEvent& event, DWORD& ownerThread)
+// The shell answers what happens to the screen itself on its own thread,
+// through the task bar: a closed screen asks the applications' windows to
+// close, a lost focus ends menus and captures, a new size changes the
+// display mode. Before the shell has started there is nobody to tell.
+std::optional<MSG> CInputRouter::RouteShellRequest(const CInputEvent& event, DWORD& ownerThread)
 {
     std::shared_ptr<CWindow> bar = CWindowManager::Instance().Find(CTaskBar::Instance().Window());
     if (!bar)
@@ -413,10 +422,26 @@ std::optional<MSG> CInputRouter::RouteCloseRequest(const CInputEvent& event, DWO
     ownerThread = bar->m_dwThreadId;
     MSG msg{};
     msg.hwnd = bar->m_hWnd;
-    msg.message = CTaskBar::WM_CLOSE_APPLICATIONS;
+    switch (event.m_kind) {
+    case EInputKind::FocusLost: msg.message = CTaskBar::WM_SCREEN_FOCUS_LOST; break;
+    case EInputKind::ScreenResize:
+        msg.message = CTaskBar::WM_SCREEN_RESIZE;
+        msg.lParam = MAKELPARAM(event.m_size.cx, event.m_size.cy);
+        break;
+    default: msg.message = CTaskBar::WM_CLOSE_APPLICATIONS; break;
+    }
     msg.time = event.m_dwTime;
     msg.pt = event.m_pt;
     return msg;
+}
+
+// The mouse left the screen: the windows it was over hear that it left them
+// (their TrackMouseEvent watch ends), unless a capture still holds it.
+void CInputRouter::RoutePointerLeave(const CInputEvent& event, bool commit)
+{
+    if (!commit || CInputState::Instance().Capture())
+        return;
+    CMouseTracker::Instance().MouseAt(CWindowManager::Instance().Desktop().m_hWnd, HTNOWHERE, false, event.m_pt);
 }
 
 } // namespace platform::user

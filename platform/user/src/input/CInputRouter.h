@@ -15,8 +15,13 @@
 
 namespace platform::user {
 
-// CloseRequest: the user closed the screen (the presenter's window).
-enum class EInputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character, CloseRequest };
+// What the presenter's window tells of itself: CloseRequest, the user closed
+// the screen; PointerLeave, the mouse left it; FocusLost, another program
+// took the keyboard; ScreenResize, the user gave it another size.
+enum class EInputKind {
+    MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character,
+    CloseRequest, PointerLeave, FocusLost, ScreenResize,
+};
 enum class EMouseButton { Left = 0, Right = 1, Middle = 2 };
 
 struct CInputEvent {
@@ -26,6 +31,7 @@ struct CInputEvent {
     int m_nWheelDelta = 0;
     BYTE m_nVirtualKey = 0;
     BYTE m_nCharacter = 0;           // for EInputKind::Character (code page text)
+    SIZE m_size{};                   // for EInputKind::ScreenResize
     DWORD m_dwTime = 0;
 };
 
@@ -57,7 +63,8 @@ private:
     std::optional<MSG> Route(const CInputEvent& event, DWORD& ownerThread, bool commit);
     std::optional<MSG> RouteMouse(const CInputEvent& event, DWORD& ownerThread, bool commit);
     std::optional<MSG> RouteKey(const CInputEvent& event, DWORD& ownerThread);
-    static std::optional<MSG> RouteCloseRequest(const CInputEvent& event, DWORD& ownerThread);
+    static std::optional<MSG> RouteShellRequest(const CInputEvent& event, DWORD& ownerThread);
+    static void RoutePointerLeave(const CInputEvent& event, bool commit);
 
     struct CLastClick {
         HWND m_hWnd = nullptr;

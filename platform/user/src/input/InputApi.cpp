@@ -1,4 +1,5 @@
 // Capture, focus, activation, key state, the cursor and the beep.
+#include "shell/CDesktopNotifier.h"
 #include "input/CInputState.h"
 #include "input/CMouseTracker.h"
 #include "window/CWindowManager.h"
@@ -109,7 +110,10 @@ BOOL WINAPI GetCursorPos(LPPOINT point)
 
 BOOL WINAPI SetCursorPos(int x, int y)
 {
-    CInputState::Instance().SetCursorPos(POINT{x, y});
+    CInputState& input = CInputState::Instance();
+    input.SetCursorPos(POINT{x, y});
+    // The presenter moves the real pointer to where the program put it.
+    CDesktopNotifier::Instance().NoteCursorWarp(input.CursorPos());
     return TRUE;
 }
 
@@ -120,7 +124,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)
 {
-    return CInputState::Instance().SetCursor(cursor);
+    const HCURSOR previous = CInputState::Instance().SetCursor(cursor);
+    if (previous != cursor)
+        CDesktopNotifier::Instance().Notify();
+    return previous;
 }
 
 HCURSOR WINAPI GetCursor()
@@ -130,7 +137,9 @@ HCURSOR WINAPI GetCursor()
 
 int WINAPI ShowCursor(BOOL show)
 {
-    return CInputState::Instance().ShowCursor(show != FALSE);
+    const int count = CInputState::Instance().ShowCursor(show != FALSE);
+    CDesktopNotifier::Instance().Notify();
+    return count;
 }
 
 UINT WINAPI GetDoubleClickTime()

@@ -69,6 +69,9 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
         return deliver(msg);
     if (auto input = CInputRouter::Instance().Take(queue->ThreadId(), accept, remove))
         return deliver(*input);
+    // Input that was swallowed may have posted something (a mouse-leave notice).
+    if (queue->TakePosted(msg, accept, remove))
+        return deliver(msg);
     // WM_QUIT passes every range filter: a loop that waits for a few
     // messages must still see the program end.
     const bool quitInRange = (!filterMin && !filterMax) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax);

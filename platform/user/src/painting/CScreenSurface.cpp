@@ -1,5 +1,6 @@
 #include "painting/CScreenSurface.h"
 
+#include "shell/CDesktopNotifier.h"
 #include "painting/CPaintScheduler.h"
 #include "window/CWindowManager.h"
 
@@ -61,6 +62,7 @@ void CScreenSurface::Resize(SIZE size)
         m_pPixels = nullptr;
     }
     Create();
+    CDesktopNotifier::Instance().Notify();
 }
 
 bool CScreenSurface::CopyOut(const RECT& area, uint32_t* target, SIZE targetSize)
@@ -85,11 +87,14 @@ void CScreenSurface::AddDamage(const RECT& rect)
                  std::min<LONG>(rect.bottom, m_size.cy)};
     if (clipped.left >= clipped.right || clipped.top >= clipped.bottom)
         return;
-    std::lock_guard lock(m_damageMutex);
-    if (IsRectEmpty(&m_rcDamage))
-        m_rcDamage = clipped;
-    else
-        UnionRect(&m_rcDamage, &m_rcDamage, &clipped);
+    {
+        std::lock_guard lock(m_damageMutex);
+        if (IsRectEmpty(&m_rcDamage))
+            m_rcDamage = clipped;
+        else
+            UnionRect(&m_rcDamage, &m_rcDamage, &clipped);
+    }
+    CDesktopNotifier::Instance().Notify();
 }
 
 RECT CScreenSurface::TakeDamage()

@@ -4,6 +4,9 @@
 #include "window/CWindowManager.h"
 #include "painting/LabelText.h"
 #include "window/SystemClasses.h"
+#include "painting/CScreenSurface.h"
+
+#include <platform/desktop.h>
 
 #include <algorithm>
 #include <cstring>
@@ -410,6 +413,20 @@ LRESULT CALLBACK CTaskBar::WindowProc(HWND window, UINT message, WPARAM wParam, 
         return 0;
     case WM_CLOSE_APPLICATIONS:
         bar.CloseApplications();
+        return 0;
+    case WM_SCREEN_FOCUS_LOST:
+        // As when another application comes to the front: open menus close,
+        // and whoever holds the mouse lets it go.
+        EndMenu();
+        if (HWND capture = GetCapture())
+            SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture())
+            ReleaseCapture();
+        bar.m_nHoverIcon = -1;
+        ShowWindow(bar.m_hTip, SW_HIDE);
+        return 0;
+    case WM_SCREEN_RESIZE:
+        platform::desktop::SetDisplayMode(LOWORD(lParam), HIWORD(lParam), CScreenSurface::Instance().BitsPerPixel());
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

@@ -35,6 +35,8 @@ public:
     // window under a modal box is disabled: it gets its WM_CLOSE when it is
     // enabled again, once the box has ended.
     static constexpr UINT WM_CLOSE_APPLICATIONS = WM_USER + 1;
+    static constexpr UINT WM_SCREEN_FOCUS_LOST = WM_USER + 2;
+    static constexpr UINT WM_SCREEN_RESIZE = WM_USER + 3;   // lParam: the new width and height
 
     static CTaskBar& Instance();
 

@@ -6,6 +6,7 @@
 #include "input/CInputState.h"
 #include "painting/CPaintScheduler.h"
 #include "painting/CScreenSurface.h"
+#include "shell/CDesktopNotifier.h"
 #include "window/CWindowManager.h"
 
 namespace platform::desktop {
@@ -96,6 +97,44 @@ void RequestClose()
     event.m_kind = EInputKind::CloseRequest;
     GetCursorPos(&event.m_pt);
     CInputRouter::Instance().Inject(event);
+}
+
+void InjectPointerLeave()
+{
+    CInputEvent event;
+    event.m_kind = EInputKind::PointerLeave;
+    GetCursorPos(&event.m_pt);
+    CInputRouter::Instance().Inject(event);
+}
+
+void InjectFocusLost()
+{
+    CInputEvent event;
+    event.m_kind = EInputKind::FocusLost;
+    GetCursorPos(&event.m_pt);
+    CInputRouter::Instance().Inject(event);
+}
+
+void InjectScreenResize(SIZE size)
+{
+    CInputEvent event;
+    event.m_kind = EInputKind::ScreenResize;
+    event.m_size = size;
+    GetCursorPos(&event.m_pt);
+    CInputRouter::Instance().Inject(event);
+}
+
+void SetChangeListener(ChangeListener listener, void* context)
+{
+    platform::user::CDesktopNotifier::Instance().SetListener(listener, context);
+}
+
+bool TakeCursorWarp(POINT& point)
+{
+    std::optional<POINT> warp = platform::user::CDesktopNotifier::Instance().TakeCursorWarp();
+    if (warp)
+        point = *warp;
+    return warp.has_value();
 }
 
 void SetDisplayMode(int width, int height, int bitsPerPixel)
