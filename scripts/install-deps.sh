@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libpng-dev                       # screenshots
   libx11-dev                       # the X11 presenter
+  libxtst-dev                      # its tests: real pointer and key input (XTest)
   sox bc                           # bench/riaa-eq-vs-sox.sh: the reference equaliser and the arithmetic
   xvfb xauth                       # the X11 presenter's test
   locales                          # sources of the run-time locales (make-locales.sh)

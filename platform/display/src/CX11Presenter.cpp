@@ -1,5 +1,7 @@
 #include "CX11Presenter.h"
 
+#include "X11Keys.h"
+
 #include <platform/desktop.h>
 
 #include <X11/Xutil.h>
@@ -7,67 +9,78 @@
 #include <X11/keysym.h>
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::display {
 
 namespace {
 
-struct CKeyPair {
-    unsigned long m_nKeysym;
-    BYTE m_nVirtualKey;
-};
+constexpr int MAX_SCALE = 4;
+// The smallest desktop the user can resize the window to.
+constexpr SIZE MIN_DESKTOP{320, 240};
 
-constexpr CKeyPair KEYS[] = {
-    {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN},
-    {XK_Escape, VK_ESCAPE}, {XK_space, VK_SPACE}, {XK_Delete, VK_DELETE}, {XK_Insert, VK_INSERT},
-    {XK_Home, VK_HOME}, {XK_End, VK_END}, {XK_Prior, VK_PRIOR}, {XK_Next, VK_NEXT},
-    {XK_Left, VK_LEFT}, {XK_Right, VK_RIGHT}, {XK_Up, VK_UP}, {XK_Down, VK_DOWN},
-    {XK_Shift_L, VK_SHIFT}, {XK_Shift_R, VK_SHIFT}, {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
-    {XK_Alt_L, VK_MENU}, {XK_Alt_R, VK_MENU}, {XK_Caps_Lock, VK_CAPITAL},
-    {XK_semicolon, VK_OEM_1}, {XK_equal, VK_OEM_PLUS}, {XK_comma, VK_OEM_COMMA}, {XK_minus, VK_OEM_MINUS},
-    {XK_period, VK_OEM_PERIOD}, {XK_slash, VK_OEM_2}, {XK_grave, VK_OEM_3}, {XK_bracketleft, VK_OEM_4},
-    {XK_backslash, VK_OEM_5}, {XK_bracketright, VK_OEM_6}, {XK_apostrophe, VK_OEM_7},
-    {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD}, {XK_KP_Subtract, VK_SUBTRACT},
-    {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Divide, VK_DIVIDE},
-};
-
+// The X cursor font's nearest shape for a system cursor (IDC_* number).
 unsigned int CursorFontShape(WORD shape)
 {
     switch (shape) {
-    case 32513: return XC_xterm;
-    case 32514: return XC_watch;
-    case 32515: return XC_crosshair;
-    case 32645: return XC_sb_v_double_arrow;
-    case 32644: return XC_sb_h_double_arrow;
-    case 32646: return XC_fleur;
-    case 32649: return XC_hand2;
-    default: return XC_left_ptr;
+    case 32513: return XC_xterm;                // IDC_IBEAM
+    case 32514: return XC_watch;                // IDC_WAIT
+    case 32515: return XC_crosshair;            // IDC_CROSS
+    case 32516: return XC_sb_up_arrow;          // IDC_UPARROW
+    case 32642: return XC_bottom_right_corner;  // IDC_SIZENWSE
+    case 32643: return XC_bottom_left_corner;   // IDC_SIZENESW
+    case 32644: return XC_sb_h_double_arrow;    // IDC_SIZEWE
+    case 32645: return XC_sb_v_double_arrow;    // IDC_SIZENS
+    case 32646: return XC_fleur;                // IDC_SIZEALL
+    case 32648: return XC_X_cursor;             // IDC_NO
+    case 32649: return XC_hand2;                // IDC_HAND
+    case 32650: return XC_watch;                // IDC_APPSTARTING
+    case 32651: return XC_question_arrow;       // IDC_HELP
+    default: return XC_left_ptr;                // IDC_ARROW and the rest
     }
+}
+
+// Floor division, so that points left of or above the window stay there.
+LONG DivideDown(LONG value, LONG divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+double ScreenDotsPerInch(Display* display)
+{
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayWidthMM(display, screen);
+    return millimetres > 0 ? DisplayWidth(display, screen) * 25.4 / millimetres : 96.0;
 }
 
 } // namespace
 
-BYTE VirtualKeyFromKeysym(unsigned long keysym)
+int ChooseScale(const char* setting, double dotsPerInch, SIZE desktop, SIZE screen)
 {
-    if (keysym >= XK_a && keysym <= XK_z)
-        return static_cast<BYTE>('A' + (keysym - XK_a));
-    if (keysym >= XK_A && keysym <= XK_Z)
-        return static_cast<BYTE>(keysym);
-    if (keysym >= XK_0 && keysym <= XK_9)
-        return static_cast<BYTE>(keysym);
-    if (keysym >= XK_F1 && keysym <= XK_F12)
-        return static_cast<BYTE>(VK_F1 + (keysym - XK_F1));
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
-        return static_cast<BYTE>(VK_NUMPAD0 + (keysym - XK_KP_0));
-    for (const CKeyPair& pair : KEYS) {
-        if (pair.m_nKeysym == keysym)
-            return pair.m_nVirtualKey;
+    int scale = 0;
+    if (setting && *setting) {
+        char* end = nullptr;
+        const long asked = std::strtol(setting, &end, 10);
+        if (*end == '\0' && asked >= 1 && asked <= MAX_SCALE)
+            scale = static_cast<int>(asked);
     }
-    return 0;
+    if (!scale)
+        scale = std::clamp(static_cast<int>(std::lround(dotsPerInch / 96.0)), 1, MAX_SCALE);
+    // An explicit setting is honoured; a guessed one must let the window fit.
+    if (!(setting && *setting)) {
+        while (scale > 1 && (desktop.cx * scale > screen.cx || desktop.cy * scale > screen.cy))
+            --scale;
+    }
+    return scale;
 }
 
-std::unique_ptr<CX11Presenter> CX11Presenter::Open(const std::string& displayName, std::string* error)
+std::unique_ptr<CX11Presenter> CX11Presenter::Open(const std::string& displayName, std::string* error, int scale)
 {
     XInitThreads();
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
@@ -85,24 +98,35 @@ std::unique_ptr<CX11Presenter> CX11Presenter::Open(const std::string& displayNam
         return nullptr;
     }
     const SIZE size = platform::desktop::ScreenSize();
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(size.cx),
-                                              static_cast<unsigned>(size.cy), 0, BlackPixel(display, screen),
+    if (scale < 1 || scale > MAX_SCALE)
+        scale = ChooseScale(std::getenv("VANTOR_SCALE"), ScreenDotsPerInch(display), size,
+                            SIZE{DisplayWidth(display, screen), DisplayHeight(display, screen)});
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                              static_cast<unsigned>(size.cx * scale),
+                                              static_cast<unsigned>(size.cy * scale), 0, BlackPixel(display, screen),
                                               BlackPixel(display, screen));
     XStoreName(display, window, "Vantor desktop");
     XSelectInput(display, window,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask
-                     | StructureNotifyMask);
+                     | StructureNotifyMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask);
     GC gc = XCreateGC(display, window, 0, nullptr);
-    auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(display, window, gc));
+    auto presenter = std::unique_ptr<CX11Presenter>(new CX11Presenter(display, window, gc, scale));
+    if (presenter->m_wakeFd < 0) {
+        if (error)
+            *error = "no event descriptor for the presenter";
+        return nullptr;
+    }
     XMapWindow(display, window);
     XFlush(display);
+    platform::desktop::SetChangeListener(&CX11Presenter::OnDesktopChange, presenter.get());
     presenter->m_thread = std::thread([raw = presenter.get()] { raw->Run(); });
     return presenter;
 }
 
-CX11Presenter::CX11Presenter(Display* display, Window window, GC gc)
-    : m_pDisplay(display), m_window(window), m_gc(gc)
+CX11Presenter::CX11Presenter(Display* display, Window window, GC gc, int scale)
+    : m_pDisplay(display), m_window(window), m_gc(gc), m_nScale(scale)
 {
+    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     FitScreenSize(platform::desktop::ScreenSize());
     m_deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &m_deleteAtom, 1);
@@ -110,20 +134,35 @@ CX11Presenter::CX11Presenter(Display* display, Window window, GC gc)
 
 CX11Presenter::~CX11Presenter()
 {
+    // No desktop thread calls the listener once this returns.
+    platform::desktop::SetChangeListener(nullptr, nullptr);
     m_bRunning = false;
+    OnDesktopChange(this);
     if (m_thread.joinable())
         m_thread.join();
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
     DropImage();
     XFreeGC(m_pDisplay, m_gc);
     XDestroyWindow(m_pDisplay, m_window);
     XCloseDisplay(m_pDisplay);
 }
 
+void CX11Presenter::OnDesktopChange(void* context)
+{
+    auto* self = static_cast<CX11Presenter*>(context);
+    // One wake-up is enough however many changes come before the thread runs.
+    if (self->m_bWakeQueued.exchange(true))
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(self->m_wakeFd, &one, sizeof(one));
+}
+
 void CX11Presenter::DropImage()
 {
     if (!m_pImage)
         return;
-    m_pImage->data = nullptr;   // the pixels belong to m_pixels
+    m_pImage->data = nullptr;   // the pixels belong to m_screen or m_scaled
     XDestroyImage(m_pImage);
     m_pImage = nullptr;
 }
@@ -132,25 +171,29 @@ void CX11Presenter::FitScreenSize(SIZE size)
 {
     m_size = size;
     DropImage();
-    m_pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    m_screen.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    m_scaled.assign(m_nScale > 1 ? m_screen.size() * static_cast<size_t>(m_nScale * m_nScale) : 0, 0);
+    uint32_t* pixels = m_nScale > 1 ? m_scaled.data() : m_screen.data();
     const int screen = DefaultScreen(m_pDisplay);
     m_pImage = XCreateImage(m_pDisplay, DefaultVisual(m_pDisplay, screen),
                             static_cast<unsigned>(DefaultDepth(m_pDisplay, screen)), ZPixmap, 0,
-                            reinterpret_cast<char*>(m_pixels.data()), static_cast<unsigned>(size.cx),
-                            static_cast<unsigned>(size.cy), 32, 0);
-    // A fixed-size window: the desktop has one size at a time.
+                            reinterpret_cast<char*>(pixels), static_cast<unsigned>(size.cx * m_nScale),
+                            static_cast<unsigned>(size.cy * m_nScale), 32, 0);
+    // The user may resize the window; the desktop follows (in whole desktop pixels).
     XSizeHints hints{};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = size.cx;
-    hints.min_height = hints.max_height = size.cy;
+    hints.flags = PMinSize | PResizeInc | PBaseSize;
+    hints.min_width = MIN_DESKTOP.cx * m_nScale;
+    hints.min_height = MIN_DESKTOP.cy * m_nScale;
+    hints.width_inc = hints.height_inc = m_nScale;
+    hints.base_width = hints.base_height = 0;
     XSetWMNormalHints(m_pDisplay, m_window, &hints);
-    XResizeWindow(m_pDisplay, m_window, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+    XResizeWindow(m_pDisplay, m_window, static_cast<unsigned>(size.cx * m_nScale),
+                  static_cast<unsigned>(size.cy * m_nScale));
 }
 
 void CX11Presenter::Run()
 {
     Present(RECT{0, 0, m_size.cx, m_size.cy});
-    pollfd connection{ConnectionNumber(m_pDisplay), POLLIN, 0};
     while (m_bRunning) {
         // A display mode change gives the X window the new size.
         const SIZE size = platform::desktop::ScreenSize();
@@ -167,24 +210,73 @@ void CX11Presenter::Run()
         if (damage.right > damage.left && damage.bottom > damage.top)
             Present(damage);
         UpdateCursor();
-        poll(&connection, 1, 15);
+        FollowCursorWarp();
+        XFlush(m_pDisplay);
+        WaitForWork();
     }
 }
 
-void CX11Presenter::HandleEvent(const XEvent& event)
+void CX11Presenter::WaitForWork()
+{
+    // Events Xlib read while answering a request wait in its queue, not on the socket.
+    if (XEventsQueued(m_pDisplay, QueuedAlready) > 0)
+        return;
+    pollfd sources[2] = {{ConnectionNumber(m_pDisplay), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    while (poll(sources, 2, -1) < 0 && errno == EINTR) {
+    }
+    ++m_nWakeups;
+    if (sources[1].revents & POLLIN) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t taken = read(m_wakeFd, &count, sizeof(count));
+        // Changes made from here on wake the thread again.
+        m_bWakeQueued = false;
+    }
+}
+
+POINT CX11Presenter::DesktopPoint(int x, int y) const
+{
+    return POINT{DivideDown(x, m_nScale), DivideDown(y, m_nScale)};
+}
+
+void CX11Presenter::HandleEvent(XEvent& event)
 {
     switch (event.type) {
     case Expose: {
         const XExposeEvent& expose = event.xexpose;
-        Present(RECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+        const POINT from = DesktopPoint(expose.x, expose.y);
+        const POINT to = DesktopPoint(expose.x + expose.width + m_nScale - 1, expose.y + expose.height + m_nScale - 1);
+        Present(RECT{from.x, from.y, to.x, to.y});
         break;
     }
     case MotionNotify:
-        platform::desktop::InjectMouseMove(POINT{event.xmotion.x, event.xmotion.y});
+        platform::desktop::InjectMouseMove(DesktopPoint(event.xmotion.x, event.xmotion.y));
+        break;
+    case EnterNotify:
+        m_bPointerInside = true;
+        platform::desktop::InjectMouseMove(DesktopPoint(event.xcrossing.x, event.xcrossing.y));
+        break;
+    case LeaveNotify:
+        // Moving onto a window inside ours, or a grab's bookkeeping, is no leaving.
+        if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior) {
+            m_bPointerInside = false;
+            platform::desktop::InjectPointerLeave();
+        }
+        break;
+    case FocusIn:
+        m_bFocused = true;
+        break;
+    case FocusOut:
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.detail == NotifyInferior
+            || event.xfocus.detail == NotifyPointer)
+            break;
+        m_bFocused = false;
+        // The keys let go of in the other program never reach us.
+        LetGoOfHeldKeys();
+        platform::desktop::InjectFocusLost();
         break;
     case ButtonPress:
     case ButtonRelease: {
-        const POINT point{event.xbutton.x, event.xbutton.y};
+        const POINT point = DesktopPoint(event.xbutton.x, event.xbutton.y);
         const bool down = event.type == ButtonPress;
         switch (event.xbutton.button) {
         case Button1: platform::desktop::InjectButton(platform::desktop::MouseButton::Left, down, point); break;
@@ -197,14 +289,15 @@ void CX11Presenter::HandleEvent(const XEvent& event)
         break;
     }
     case KeyPress:
-    case KeyRelease: {
-        XKeyEvent key = event.xkey;
-        const KeySym keysym = XLookupKeysym(&key, 0);
-        const BYTE virtualKey = VirtualKeyFromKeysym(keysym);
-        if (virtualKey)
-            platform::desktop::InjectKey(virtualKey, event.type == KeyPress);
+    case KeyRelease:
+        HandleKey(event.xkey);
         break;
-    }
+    case ConfigureNotify:
+        HandleResize(event.xconfigure.width, event.xconfigure.height);
+        break;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
     case ClientMessage:
         // The window manager's close button: the applications are asked
         // to close; the presenter ends with the program.
@@ -216,6 +309,48 @@ void CX11Presenter::HandleEvent(const XEvent& event)
     }
 }
 
+void CX11Presenter::HandleKey(XKeyEvent& key)
+{
+    // The symbol with Shift, Caps Lock, Num Lock and the layout's levels applied.
+    char latin[16];
+    KeySym keysym = NoSymbol;
+    XLookupString(&key, latin, sizeof(latin), &keysym, nullptr);
+    const bool down = key.type == KeyPress;
+    const CTypedKey typed = TranslateKey(keysym, (key.state & ShiftMask) != 0);
+    if (typed.m_nVirtualKey) {
+        // Let go only of what was pressed here: a release of a key pressed
+        // before the window had the focus means nothing to the desktop.
+        if (!down && !m_abKeysDown[typed.m_nVirtualKey])
+            return;
+        m_abKeysDown[typed.m_nVirtualKey] = down;
+        platform::desktop::InjectKey(typed.m_nVirtualKey, down);
+        return;
+    }
+    if (down) {
+        for (char character : typed.m_strText)
+            platform::desktop::InjectCharacter(character);
+    }
+}
+
+void CX11Presenter::LetGoOfHeldKeys()
+{
+    for (size_t key = 0; key < m_abKeysDown.size(); ++key) {
+        if (!m_abKeysDown[key])
+            continue;
+        m_abKeysDown[key] = false;
+        platform::desktop::InjectKey(static_cast<BYTE>(key), false);
+    }
+}
+
+void CX11Presenter::HandleResize(int width, int height)
+{
+    const SIZE wanted{std::max<LONG>(MIN_DESKTOP.cx, width / m_nScale), std::max<LONG>(MIN_DESKTOP.cy, height / m_nScale)};
+    // Our own resizing (a display mode change) arrives here too, already fitted.
+    if (wanted.cx == m_size.cx && wanted.cy == m_size.cy)
+        return;
+    platform::desktop::InjectScreenResize(wanted);
+}
+
 void CX11Presenter::Present(const RECT& area)
 {
     const RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, m_size.cx),
@@ -223,11 +358,24 @@ void CX11Presenter::Present(const RECT& area)
     if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
         return;
     // False while the screen changes size; the loop fits the window first.
-    if (!platform::desktop::CopyScreenPixels(clipped, m_pixels.data(), m_size))
+    if (!platform::desktop::CopyScreenPixels(clipped, m_screen.data(), m_size))
         return;
-    XPutImage(m_pDisplay, m_window, m_gc, m_pImage, clipped.left, clipped.top, clipped.left, clipped.top,
-              static_cast<unsigned>(clipped.right - clipped.left), static_cast<unsigned>(clipped.bottom - clipped.top));
-    XFlush(m_pDisplay);
+    const int scale = m_nScale;
+    if (scale > 1) {
+        const size_t scaledWidth = static_cast<size_t>(m_size.cx) * static_cast<size_t>(scale);
+        for (LONG y = clipped.top; y < clipped.bottom; ++y) {
+            const uint32_t* source = m_screen.data() + static_cast<size_t>(y) * static_cast<size_t>(m_size.cx);
+            uint32_t* row = m_scaled.data() + static_cast<size_t>(y * scale) * scaledWidth;
+            for (LONG x = clipped.left; x < clipped.right; ++x)
+                std::fill_n(row + x * scale, scale, source[x]);
+            for (int copy = 1; copy < scale; ++copy)
+                std::copy_n(row + clipped.left * scale, (clipped.right - clipped.left) * scale,
+                            row + static_cast<size_t>(copy) * scaledWidth + clipped.left * scale);
+        }
+    }
+    XPutImage(m_pDisplay, m_window, m_gc, m_pImage, clipped.left * scale, clipped.top * scale, clipped.left * scale,
+              clipped.top * scale, static_cast<unsigned>((clipped.right - clipped.left) * scale),
+              static_cast<unsigned>((clipped.bottom - clipped.top) * scale));
     ++m_nFrames;
 }
 
@@ -240,7 +388,18 @@ void CX11Presenter::UpdateCursor()
     const Cursor cursor = XCreateFontCursor(m_pDisplay, CursorFontShape(shape));
     XDefineCursor(m_pDisplay, m_window, cursor);
     XFreeCursor(m_pDisplay, cursor);
-    XFlush(m_pDisplay);
+}
+
+void CX11Presenter::FollowCursorWarp()
+{
+    POINT point{};
+    if (!platform::desktop::TakeCursorWarp(point))
+        return;
+    // The pointer is the user's while it is in another program's window.
+    if (!m_bPointerInside && !m_bFocused)
+        return;
+    XWarpPointer(m_pDisplay, None, m_window, 0, 0, 0, 0, point.x * m_nScale + m_nScale / 2,
+                 point.y * m_nScale + m_nScale / 2);
 }
 
 } // namespace platform::display

@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "../src/CX11Clipboard.h"
-#include "Xvfb.h"
+#include "X11TestSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,6 +19,8 @@
 #include <thread>
 
 namespace {
+
+using x11_test::CXvfb;
 
 // Another program on the X display.
 class COtherClient {

@@ -8,7 +8,8 @@
 #include <platform/ui_harness.h>
 
 #include "../src/CX11Presenter.h"
-#include "Xvfb.h"
+#include "../src/X11Keys.h"
+#include "X11TestSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,6 +29,9 @@
 extern char** environ;
 
 namespace {
+
+using x11_test::CXvfb;
+using x11_test::PumpUntil;
 
 int g_clicks = 0;
 std::string g_typed;
@@ -59,20 +63,6 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-// Runs the desktop's loop in real time until `done` or the time is up.
-template <typename Done>
-bool PumpUntil(Done done, int milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        platform::ui::RunUntilIdle();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 // True when the X window shows the target's green at (x, y).
@@ -120,13 +110,7 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
         GTEST_SKIP() << "no X server: " << why;
     platform::ui::Reset();
     std::string error;
-    // A server busy starting its neighbours may refuse a connection for a moment.
-    std::unique_ptr<platform::display::CX11Presenter> presenter;
-    for (int attempt = 0; attempt < 40 && !presenter; ++attempt) {
-        presenter = platform::display::CX11Presenter::Open(server.Name(), &error);
-        if (!presenter)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::unique_ptr<platform::display::CX11Presenter> presenter = x11_test::OpenPresenter(server, 1, error);
     ASSERT_NE(presenter, nullptr) << error;
 
     WNDCLASSA info{};
@@ -216,19 +200,6 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(closable); }));
     XCloseDisplay(probe);
     presenter.reset();
-}
-
-TEST(X11Presenter, KeysymsMapToVirtualKeys)
-{
-    struct Case {
-        KeySym keysym;
-        BYTE virtualKey;
-    };
-    const Case cases[] = {{XK_a, 'A'}, {XK_Z, 'Z'}, {XK_7, '7'}, {XK_F4, VK_F4}, {XK_Return, VK_RETURN},
-                          {XK_Escape, VK_ESCAPE}, {XK_Shift_R, VK_SHIFT}, {XK_KP_3, VK_NUMPAD3}, {XK_Left, VK_LEFT},
-                          {XK_Multi_key, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::display::VirtualKeyFromKeysym(c.keysym), c.virtualKey) << c.keysym;
 }
 
 } // namespace
