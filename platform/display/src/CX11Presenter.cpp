@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,16 @@ double ScreenDotsPerInch(Display* display)
     return millimetres > 0 ? DisplayWidth(display, screen) * 25.4 / millimetres : 96.0;
 }
 
+// Xlib's own handler ends the program on any protocol error; a request
+// that fails (a window gone during a grab, say) is not worth the panel.
+int NoteXError(Display* display, XErrorEvent* error)
+{
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    std::fprintf(stderr, "X11 presenter: request %d failed: %s\n", error->request_code, text);
+    return 0;
+}
+
 } // namespace
 
 int ChooseScale(const char* setting, double dotsPerInch, SIZE desktop, SIZE screen)
@@ -83,6 +94,7 @@ int ChooseScale(const char* setting, double dotsPerInch, SIZE desktop, SIZE scre
 std::unique_ptr<CX11Presenter> CX11Presenter::Open(const std::string& displayName, std::string* error, int scale)
 {
     XInitThreads();
+    XSetErrorHandler(NoteXError);
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display) {
         if (error)

@@ -15,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -151,6 +152,17 @@ struct X11Input : ::testing::Test {
         XTestFakeKeyEvent(m_pProbe, code, False, CurrentTime);
         XFlush(m_pProbe);
     }
+    // Gives the keyboard to a window once the server shows it (focus on a
+    // window not mapped yet is an error).
+    void FocusWindow(Window window)
+    {
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(m_pProbe, window, &attributes) && attributes.map_state == IsViewable;
+        }));
+        XSetInputFocus(m_pProbe, window, RevertToParent, CurrentTime);
+        XSync(m_pProbe, False);
+    }
     bool ShowsGreen(int x, int y)
     {
         XImage* image = XGetImage(m_pProbe, m_presenter->WindowId(), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -186,8 +198,9 @@ TEST_F(X11Input, AnotherProgramTakingTheKeyboardClosesTheOpenMenu)
     HWND target = MakeTarget(100, 100, 200, 200);
     const Window other = XCreateSimpleWindow(m_pProbe, DefaultRootWindow(m_pProbe), 1100, 100, 100, 100, 0, 0, 0);
     XMapWindow(m_pProbe, other);
-    XSetInputFocus(m_pProbe, m_presenter->WindowId(), RevertToParent, CurrentTime);
-    XSync(m_pProbe, False);
+    FocusWindow(m_presenter->WindowId());
+    FocusWindow(other);   // viewable by now; the focus goes back to ours below
+    FocusWindow(m_presenter->WindowId());
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 1, "One");
     static bool safetyFired;
@@ -212,7 +225,7 @@ TEST_F(X11Input, KeysOfOtherLayoutsTypeTheCodePagesCharacters)
 {
     Open(1);
     MakeTarget(100, 100, 200, 200);
-    XSetInputFocus(m_pProbe, m_presenter->WindowId(), RevertToParent, CurrentTime);
+    FocusWindow(m_presenter->WindowId());
     struct Case {
         UINT codePage;
         KeySym keysym;
@@ -289,16 +302,18 @@ TEST_F(X11Input, AnIdleDesktopNeverWakesThePresenter)
     EXPECT_EQ(m_presenter->Wakeups(), before);
 
     // How long real input takes to reach the desktop (reported, not judged).
-    double worst = 0;
-    for (int i = 0; i < 20; ++i) {
+    std::vector<double> took;
+    for (int i = 0; i < 21; ++i) {
         const int x = 160 + i;
         const auto start = std::chrono::steady_clock::now();
         MovePointer(x, 150);
         while (!CursorAt(x, 150) && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
         }
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("pointer motion reached the desktop within %.3f ms (worst of 20)\n", worst);
+    std::sort(took.begin(), took.end());
+    std::printf("pointer motion reached the desktop in %.3f ms (median of 21), %.3f ms at worst\n", took[10],
+                took.back());
 }
 
 TEST_F(X11Input, AScaledWindowShowsAndTakesInputInDesktopPixels)

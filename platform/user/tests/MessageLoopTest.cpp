@@ -211,3 +211,74 @@ TEST_F(MessageLoop, MessagePosAndTimeComeFromTheLastReadMessage)
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<int> g_sleeperPaints{0};
+std::atomic<int> g_sleeperTimers{0};
+
+LRESULT CALLBACK SleeperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        ++g_sleeperPaints;
+        return 0;
+    }
+    if (message == WM_TIMER) {
+        ++g_sleeperTimers;
+        KillTimer(window, wParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Within(std::chrono::seconds limit, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// An idle loop sleeps until something gives it work, however long that
+// takes; what other threads do to its windows must wake it.
+TEST_F(MessageLoop, AnIdleLoopWakesForPaintAndTimersFromOtherThreads)
+{
+    MakeTopLevel(RECT{0, 0, 100, 100});   // the desktop's own windows come from this thread
+    platform::clock::UseReal();
+    static const ATOM registered = [] {
+        WNDCLASSA info{};
+        info.lpfnWndProc = SleeperProc;
+        info.lpszClassName = "Sleeper";
+        return RegisterClassA(&info);
+    }();
+    ASSERT_NE(registered, 0);
+    g_sleeperPaints = 0;
+    g_sleeperTimers = 0;
+    std::promise<HWND> created;
+    std::thread sleeper([&] {
+        // Shown without activation: that would wait on the main thread's window.
+        HWND made = CreateWindowExA(0, "Sleeper", "", WS_POPUP, 300, 300, 50, 50, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(made, SW_SHOWNOACTIVATE);
+        created.set_value(made);
+        MSG msg{};
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    });
+    HWND window = created.get_future().get();
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [] { return g_sleeperPaints.load() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // asleep by now, with nothing due
+
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [] { return g_sleeperPaints.load() == 2; }));
+    SetTimer(window, 1, 10, nullptr);
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [] { return g_sleeperTimers.load() == 1; }));
+
+    PostThreadMessageA(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+    sleeper.join();
+    platform::clock::UseVirtual();
+}
+
+} // namespace

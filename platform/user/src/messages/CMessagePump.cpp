@@ -103,16 +103,22 @@ bool CMessagePump::Peek(MSG& out, HWND filter, UINT filterMin, UINT filterMax, U
 void CMessagePump::WaitForMessage()
 {
     std::shared_ptr<CMessageQueue> queue = CMessageQueue::ForCurrentThread();
-    uint64_t waitMicroseconds = 20'000;
     if (platform::clock::IsVirtual()) {
         // Only another thread can move a virtual clock: look again soon.
-        waitMicroseconds = 2'000;
-    } else if (auto due = NextDeadline(queue->ThreadId())) {
-        const uint64_t now = platform::clock::NowMicroseconds();
-        waitMicroseconds = *due > now ? std::min<uint64_t>(*due - now, 20'000) : 0;
+        queue->WaitForWork(2'000);
+        return;
     }
-    if (waitMicroseconds)
-        queue->WaitForWork(waitMicroseconds);
+    // Whatever else can give this thread work (posts, sends, input, paint
+    // and timers from other threads) wakes its queue: an idle thread sleeps
+    // until then or until its next deadline, never waking for nothing.
+    std::optional<uint64_t> due = NextDeadline(queue->ThreadId());
+    if (!due) {
+        queue->WaitForWork(std::nullopt);
+        return;
+    }
+    const uint64_t now = platform::clock::NowMicroseconds();
+    if (*due > now)
+        queue->WaitForWork(*due - now);
 }
 
 std::optional<uint64_t> CMessagePump::NextDeadline(DWORD threadId)

@@ -219,13 +219,17 @@ std::optional<LRESULT> CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue&
     }
 }
 
-void CMessageQueue::WaitForWork(uint64_t realMicroseconds)
+void CMessageQueue::WaitForWork(std::optional<uint64_t> realMicroseconds)
 {
     std::unique_lock lock(m_mutex);
     const uint64_t wakeCount = m_nWakeCount;
-    m_changed.wait_for(lock, std::chrono::microseconds(realMicroseconds), [&] {
+    auto hasWork = [&] {
         return !m_posted.empty() || !m_sent.empty() || m_bQuitPending || m_nWakeCount != wakeCount;
-    });
+    };
+    if (realMicroseconds)
+        m_changed.wait_for(lock, std::chrono::microseconds(*realMicroseconds), hasWork);
+    else
+        m_changed.wait(lock, hasWork);
 }
 
 void CMessageQueue::Wake()

@@ -64,8 +64,8 @@ public:
     void Close();
 
     // Sleeps until something is posted or sent, Wake is called, or the real
-    // time limit passes.
-    void WaitForWork(uint64_t realMicroseconds);
+    // time limit (none: no limit) passes.
+    void WaitForWork(std::optional<uint64_t> realMicroseconds);
     void Wake();
 
     // Where and when the last message read from this queue happened.

@@ -1,5 +1,8 @@
 #include "messages/CTimerTable.h"
 
+#include "messages/CMessageQueue.h"
+#include "window/CWindowManager.h"
+
 #include "window/CWindowManager.h"
 
 #include <platform/clock.h>
@@ -21,6 +24,17 @@ bool CTimerTable::IsTimer(const CTimer& timer, HWND window, DWORD threadId, UINT
 }
 
 UINT_PTR CTimerTable::Set(HWND window, DWORD threadId, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC proc)
+{
+    const UINT_PTR answer = Store(window, threadId, id, elapseMilliseconds, proc);
+    // A thread that waits for its next deadline must hear of a new one.
+    if (threadId != CurrentThreadId()) {
+        if (auto queue = CMessageQueue::ForThread(threadId))
+            queue->Wake();
+    }
+    return answer;
+}
+
+UINT_PTR CTimerTable::Store(HWND window, DWORD threadId, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC proc)
 {
     const UINT elapse = std::clamp<UINT>(elapseMilliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     const uint64_t now = platform::clock::NowMicroseconds();

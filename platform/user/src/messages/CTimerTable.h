@@ -37,6 +37,7 @@ public:
     bool IsTimerProc(HWND window, UINT_PTR id, TIMERPROC proc) const;
 
 private:
+    UINT_PTR Store(HWND window, DWORD threadId, UINT_PTR id, UINT elapseMilliseconds, TIMERPROC proc);
     struct CTimer {
         HWND m_hWnd;
         DWORD m_dwThreadId;

@@ -1,5 +1,7 @@
 #include "painting/CPaintScheduler.h"
 
+#include "messages/CMessageQueue.h"
+
 #include "messages/CMessagePump.h"
 #include "painting/CScreenSurface.h"
 #include "window/CWindowManager.h"
@@ -19,6 +21,16 @@ bool HasFrame(const CWindow& window)
     const RECT& w = window.m_rcWindow;
     const RECT& c = window.m_rcClient;
     return !IsRectEmpty(&local) && (c.left != w.left || c.top != w.top || c.right != w.right || c.bottom != w.bottom);
+}
+
+// A window of another thread is painted when that thread reads its queue:
+// wake it, for it may be asleep with nothing else to do.
+void WakeOwner(const CWindow& window)
+{
+    if (window.m_dwThreadId == CurrentThreadId())
+        return;
+    if (auto queue = CMessageQueue::ForThread(window.m_dwThreadId))
+        queue->Wake();
 }
 
 bool IncludesChildren(const CWindow& window, CPaintScheduler::EChildren children)
@@ -54,6 +66,7 @@ void CPaintScheduler::Invalidate(CWindow& window, HRGN clientRegion, bool erase,
         CombineRgn(window.m_hrgnUpdate, window.m_hrgnUpdate, added.Get(), RGN_OR);
         if (erase)
             window.m_bEraseNeeded = true;
+        WakeOwner(window);
     }
     if (!IncludesChildren(window, children))
         return;
@@ -88,8 +101,10 @@ void CPaintScheduler::InvalidateRect(CWindow& window, const RECT* clientRect, bo
 
 void CPaintScheduler::InvalidateFrame(CWindow& window)
 {
-    if (window.IsShownOnScreen() && HasFrame(window))
+    if (window.IsShownOnScreen() && HasFrame(window)) {
         window.m_bFrameNeeded = true;
+        WakeOwner(window);
+    }
 }
 
 void CPaintScheduler::Validate(CWindow& window, HRGN clientRegion, EChildren children)
