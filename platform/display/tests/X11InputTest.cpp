@@ -36,17 +36,9 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DISPLAYCHANGE:
         g_received.push_back(MSG{window, message, wParam, lParam, 0, {}});
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT rect{};
-        GetClientRect(window, &rect);
-        HBRUSH brush = CreateSolidBrush(RGB(0, 160, 80));
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        x11_test::PaintGreen(window);
         return 0;
-    }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -163,15 +155,7 @@ struct X11Input : ::testing::Test {
         XSetInputFocus(m_pProbe, window, RevertToParent, CurrentTime);
         XSync(m_pProbe, False);
     }
-    bool ShowsGreen(int x, int y)
-    {
-        XImage* image = XGetImage(m_pProbe, m_presenter->WindowId(), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return false;
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return pixel == 0x00A050;
-    }
+    bool ShowsGreen(int x, int y) { return x11_test::ShowsGreen(m_pProbe, m_presenter->WindowId(), x, y); }
     bool CursorAt(LONG x, LONG y)
     {
         POINT cursor{};

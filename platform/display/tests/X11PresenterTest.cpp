@@ -49,32 +49,14 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
         g_command = LOWORD(wParam);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT rect{};
-        GetClientRect(window, &rect);
-        HBRUSH brush = CreateSolidBrush(RGB(0, 160, 80));
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        x11_test::PaintGreen(window);
         return 0;
-    }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-// True when the X window shows the target's green at (x, y).
-bool ShowsGreen(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel == 0x00A050;
-}
 
 void SendButton(Display* display, Window window, int x, int y, bool press)
 {
@@ -128,7 +110,7 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
     Display* probe = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(probe, nullptr);
     const Window shown = presenter->WindowId();
-    EXPECT_TRUE(PumpUntil([&] { return ShowsGreen(probe, shown, 250, 180); }));
+    EXPECT_TRUE(PumpUntil([&] { return x11_test::ShowsGreen(probe, shown, 250, 180); }));
 
     SendButton(probe, shown, 250, 180, true);
     SendButton(probe, shown, 250, 180, false);
@@ -178,7 +160,7 @@ TEST(X11Presenter, ShowsTheDesktopAndTakesClicksAndKeys)
         unsigned int shownWidth = 0, shownHeight = 0, border = 0, depth = 0;
         XGetGeometry(probe, shown, &root, &x, &y, &shownWidth, &shownHeight, &border, &depth);
         return static_cast<int>(shownWidth) == width && static_cast<int>(shownHeight) == height
-            && ShowsGreen(probe, shown, 650, 450);
+            && x11_test::ShowsGreen(probe, shown, 650, 450);
     };
     EXPECT_TRUE(PumpUntil([&] { return shows(800, 600); }));
     platform::desktop::SetDisplayMode(original.cx, original.cy, 32);

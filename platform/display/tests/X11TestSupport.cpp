@@ -1,16 +1,15 @@
 #include "X11TestSupport.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace x11_test {
 
@@ -40,16 +39,21 @@ bool CXvfb::Start(std::string& why, const char* screen)
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The read end may itself be descriptor 3: close it before the copy.
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The server must not outlive a test program that dies, nor hold its
+    // output open: it goes with its parent and writes nowhere.
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(channel[1], 3);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(quiet);
     close(channel[1]);
-    if (spawned != 0) {
+    if (m_pid < 0) {
         close(channel[0]);
         m_pid = 0;
         why = "Xvfb could not be started";
@@ -84,6 +88,29 @@ void CXvfb::Stop()
         waitpid(m_pid, nullptr, 0);
     }
     m_pid = 0;
+}
+
+void PaintGreen(HWND window)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT rect{};
+    GetClientRect(window, &rect);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 160, 80));
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+}
+
+// True when the X window shows the target's green at (x, y).
+bool ShowsGreen(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel == 0x00A050;
 }
 
 std::unique_ptr<platform::display::CX11Presenter> OpenPresenter(const CXvfb& server, int scale, std::string& error)

@@ -6,6 +6,8 @@
 
 #include "../src/CX11Presenter.h"
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -29,6 +31,10 @@ private:
 
 // The presenter on the server at `scale`, retried while a busy server settles.
 std::unique_ptr<platform::display::CX11Presenter> OpenPresenter(const CXvfb& server, int scale, std::string& error);
+
+// Test windows paint themselves this green, which the X window then shows.
+void PaintGreen(HWND window);
+bool ShowsGreen(Display* display, Window window, int x, int y);
 
 // Runs the desktop's loop in real time until `done` or the time is up.
 template <typename Done>

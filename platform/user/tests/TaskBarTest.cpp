@@ -101,15 +101,25 @@ TEST_F(TaskBar, NotifyIconsCallBackWithTheMouseMessage)
     EXPECT_FALSE(platform::ui::NotifyIconRect(window, 1, rect));
 }
 
-TEST_F(TaskBar, TheTipAppearsWhenTheMouseRestsOnTheIcon)
-{
-    HWND window = MakeTopLevel(RECT{100, 100, 400, 300});
-    NOTIFYICONDATAA data = IconData(window, "Vantor");
-    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+// A window with a tray icon whose tip says "Vantor".
+struct TrayTip : TaskBar {
+    HWND window = nullptr;
     RECT icon{};
-    ASSERT_TRUE(platform::ui::NotifyIconRect(window, 1, icon));
-    HWND tip = FindWindowA("VantorTrayTip", nullptr);
-    ASSERT_NE(tip, nullptr);
+    HWND tip = nullptr;
+    void SetUp() override
+    {
+        TaskBar::SetUp();
+        window = MakeTopLevel(RECT{100, 100, 400, 300});
+        NOTIFYICONDATAA data = IconData(window, "Vantor");
+        ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+        ASSERT_TRUE(platform::ui::NotifyIconRect(window, 1, icon));
+        tip = FindWindowA("VantorTrayTip", nullptr);
+        ASSERT_NE(tip, nullptr);
+    }
+};
+
+TEST_F(TrayTip, TheTipAppearsWhenTheMouseRestsOnTheIcon)
+{
     platform::ui::MoveMouse(POINT{icon.left + 4, icon.top + 4});
     EXPECT_FALSE(IsWindowVisible(tip));
     platform::ui::AdvanceClock(600);
@@ -125,15 +135,8 @@ TEST_F(TaskBar, TheTipAppearsWhenTheMouseRestsOnTheIcon)
     EXPECT_FALSE(platform::ui::NotifyIconRect(window, 1, icon));
 }
 
-TEST_F(TaskBar, AClickedIconsTipStaysAwayWhileItsMenuIsOpen)
+TEST_F(TrayTip, AClickedIconsTipStaysAwayWhileItsMenuIsOpen)
 {
-    HWND window = MakeTopLevel(RECT{100, 100, 400, 300});
-    NOTIFYICONDATAA data = IconData(window, "Vantor");
-    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
-    RECT icon{};
-    ASSERT_TRUE(platform::ui::NotifyIconRect(window, 1, icon));
-    HWND tip = FindWindowA("tooltips_class32", nullptr);
-    ASSERT_NE(tip, nullptr);
     bool tipOverMenu = false;
     On(window, WM_TRAY_NOTIFY, [&](HWND owner, UINT, WPARAM, LPARAM lParam) -> LRESULT {
         if (lParam != WM_RBUTTONUP)
