@@ -98,6 +98,25 @@ HBITMAP MakeSwatch()
     return bitmap;
 }
 
+// A play glyph, black on the face colour, for the image buttons.
+HBITMAP MakePlayGlyph()
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 12, 12);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 12, 12};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    for (int column = 0; column < 6; ++column) {
+        RECT line{3 + column, 1 + column, 4 + column, 11 - column};
+        FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
 HWND CreateGallery()
 {
     WNDCLASSA wc{};
@@ -136,6 +155,12 @@ HWND CreateGallery()
     Add(window, "Static", "&Disabled label", SS_LEFT | WS_DISABLED, 0, 260, 160, 110, 16);
     Add(window, "Button", "Disabled box", BS_AUTOCHECKBOX | WS_DISABLED, ID_DISABLED_CHECK, 260, 180, 110, 18);
     Add(window, "Button", "Disabled", BS_PUSHBUTTON | WS_DISABLED, ID_DISABLED_PUSH, 380, 176, 75, 23);
+    const HBITMAP play = MakePlayGlyph();
+    for (const bool enabled : {true, false}) {
+        HWND image = Add(window, "Button", "", BS_PUSHBUTTON | BS_BITMAP | (enabled ? 0 : WS_DISABLED), 0,
+                         enabled ? 462 : 488, 176, 22, 22);
+        SendMessageA(image, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(play));
+    }
     HWND vertical = Add(window, "ScrollBar", "", SBS_VERT | WS_TABSTOP, ID_VBAR, 495, 210, 17, 80);
     HWND horizontal = Add(window, "ScrollBar", "", SBS_HORZ | WS_TABSTOP, ID_HBAR, 10, 210, 230, 17);
     SCROLLINFO info{sizeof(info), SIF_ALL, 0, 99, 20, 30, 0};

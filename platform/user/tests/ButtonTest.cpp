@@ -164,6 +164,25 @@ TEST_F(Button, ImagesAreTheCallersHandlesUnchanged)
     DeleteObject(second);
 }
 
+TEST_F(Button, AnImageButtonShowsItsImageAndEngravesItWhenDisabled)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP black = CreateCompatibleBitmap(screen, 10, 10);   // new bitmaps are black
+    ReleaseDC(nullptr, screen);
+    HWND button = MakeControl("Button", BS_PUSHBUTTON | BS_BITMAP, RECT{10, 10, 60, 40}, "", 45);
+    SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(black));
+    platform::ui::RunUntilIdle();
+    // Centred in the 50 x 30 face: from (20, 10) to (30, 20).
+    EXPECT_EQ(ClientPixel(button, 25, 15), RGB(0, 0, 0));
+    EXPECT_EQ(ClientPixel(button, 18, 15), GetSysColor(COLOR_BTNFACE));
+    EnableWindow(button, FALSE);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(ClientPixel(button, 25, 15), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(ClientPixel(button, 30, 20), GetSysColor(COLOR_BTNHIGHLIGHT));   // the engraving's edge
+    DestroyWindow(button);
+    DeleteObject(black);
+}
+
 TEST_F(Button, NotifyStyleReportsFocusHighlightAndDoubleClicks)
 {
     HWND button = MakeControl("Button", BS_PUSHBUTTON | BS_NOTIFY, RECT{10, 10, 90, 40}, "x", 50);

@@ -94,7 +94,10 @@ RECT DrawContent(HWND button, HDC dc, const tagBUTTONVIEW& view, RECT area, int 
         const SIZE size = ImageSize(image, type);
         const POINT at = AlignBox(area, size, HorizontalAlignment(view.dwStyle, horizontalFallback),
                                   VerticalAlignment(view.dwStyle));
-        DrawImage(dc, image, type, at, size);
+        if (view.bEnabled)
+            DrawImage(dc, image, type, at, size);
+        else
+            DrawDisabledImage(dc, image, type, at, size);
         return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
     }
     if (view.dwStyle & (BS_BITMAP | BS_ICON))

@@ -118,6 +118,39 @@ void DrawImage(HDC dc, HANDLE image, UINT type, POINT at, SIZE size)
     DeleteDC(source);
 }
 
+void DrawDisabledImage(HDC dc, HANDLE image, UINT type, POINT at, SIZE size)
+{
+    if (!image || size.cx <= 0 || size.cy <= 0)
+        return;
+    // The image over white, read back pixel by pixel: control images are small.
+    HDC scratch = CreateCompatibleDC(dc);
+    HBITMAP surface = CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(scratch, surface);
+    FillSolid(scratch, RECT{0, 0, size.cx, size.cy}, RGB(255, 255, 255));
+    DrawImage(scratch, image, type, POINT{0, 0}, size);
+    std::vector<bool> dark(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            const COLORREF color = GetPixel(scratch, x, y);
+            const int luminance = (GetRValue(color) * 30 + GetGValue(color) * 59 + GetBValue(color) * 11) / 100;
+            dark[static_cast<size_t>(y) * static_cast<size_t>(size.cx) + static_cast<size_t>(x)] = luminance < 0xC0;
+        }
+    }
+    SelectObject(scratch, old);
+    DeleteObject(surface);
+    DeleteDC(scratch);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    for (const int offset : {1, 0}) {
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                if (dark[static_cast<size_t>(y) * static_cast<size_t>(size.cx) + static_cast<size_t>(x)])
+                    SetPixelV(dc, at.x + x + offset, at.y + y + offset, offset ? highlight : shadow);
+            }
+        }
+    }
+}
+
 POINT AlignBox(const RECT& area, SIZE size, int horizontal, int vertical)
 {
     POINT at{area.left, area.top};

@@ -35,6 +35,10 @@ void DrawCaption(HDC dc, const std::string& text, RECT rect, UINT format, bool e
 // and drawing one with its top-left corner at `at`, optionally stretched.
 SIZE ImageSize(HANDLE image, UINT type);
 void DrawImage(HDC dc, HANDLE image, UINT type, POINT at, SIZE size);
+// The image of a disabled control, engraved as the platform shows it: its
+// dark parts in the highlight colour one pixel down and right, then in the
+// shadow colour in place; its light parts leave the background.
+void DrawDisabledImage(HDC dc, HANDLE image, UINT type, POINT at, SIZE size);
 
 // Where a box of `size` sits in `area` for the alignment: horizontal
 // -1 left, 0 centre, 1 right; vertical likewise (top, centre, bottom).
