@@ -1,15 +1,14 @@
 #include "dialogs/CMessageBox.h"
 
-#include "painting/CFramePainter.h"
-#include "messages/CMessagePump.h"
-#include "window/CWindowManager.h"
-#include "painting/LabelText.h"
 #include "dialogs/MessageBoxLog.h"
+#include "dialogs/ModalDialog.h"
+#include "painting/LabelText.h"
+#include "window/CWindowManager.h"
 #include "window/SystemClasses.h"
 
 #include <platform/console.h>
 
-#include <sstream>
+#include <algorithm>
 
 namespace platform::user {
 
@@ -19,39 +18,36 @@ constexpr int BUTTON_WIDTH = 75;
 constexpr int BUTTON_HEIGHT = 23;
 constexpr int BUTTON_GAP = 6;
 constexpr int MARGIN = 12;
-constexpr int LINE_HEIGHT = 14;
-const char BOX_CLASS[] = "VantorMessageBox";
-const char BUTTON_CLASS[] = "VantorBoxButton";
+constexpr int ICON_SIZE = 32;
+constexpr int ICON_ID = 20;
+constexpr int TEXT_ID = 0xFFFF;
 
-void RegisterClasses(WNDPROC boxProc, WNDPROC buttonProc)
+// An empty template: the box makes its controls in pixels when it initialises.
+struct alignas(4) tagBOX_TEMPLATE {
+    DLGTEMPLATE header;
+    WORD menu, windowClass, title;
+};
+
+HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int id, RECT rect)
 {
-    static const bool registered = [&] {
-        WNDCLASSA box{};
-        box.hInstance = SystemModule();
-        box.lpfnWndProc = boxProc;
-        box.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        box.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        box.lpszClassName = BOX_CLASS;
-        WNDCLASSA button{};
-        button.hInstance = SystemModule();
-        button.lpfnWndProc = buttonProc;
-        button.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        button.lpszClassName = BUTTON_CLASS;
-        return RegisterClassA(&box) && RegisterClassA(&button);
-    }();
-    (void)registered;
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
+                                   rect.right - rect.left, rect.bottom - rect.top, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), SystemModule(), nullptr);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(SystemTextFont()), FALSE);
+    return control;
 }
 
-std::vector<std::string> Lines(const std::string& text)
+// The text's size, wrapped at a width that keeps the box well inside the screen.
+SIZE MeasureText(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1));
-    if (lines.empty())
-        lines.emplace_back();
-    return lines;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
+    RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN) * 5 / 8, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    ReleaseDC(nullptr, dc);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
 } // namespace
@@ -75,11 +71,7 @@ CMessageBox::CMessageBox(HWND owner, std::string text, std::string caption, UINT
 
 bool CMessageBox::HasButton(int id) const
 {
-    for (const CButton& button : m_buttons) {
-        if (button.m_nId == id)
-            return true;
-    }
-    return false;
+    return std::any_of(m_buttons.begin(), m_buttons.end(), [id](const CButton& button) { return button.m_nId == id; });
 }
 
 int CMessageBox::DefaultAnswer() const
@@ -95,27 +87,56 @@ int CMessageBox::CancelAnswer() const
     return m_buttons.size() == 1 ? m_buttons.front().m_nId : 0;
 }
 
-bool CMessageBox::Create()
+HWND CMessageBox::Create()
 {
-    RegisterClasses(BoxProc, ButtonProc);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
-    int textWidth = 0;
-    const std::vector<std::string> lines = Lines(m_strText);
-    for (const std::string& line : lines)
-        textWidth = std::max<int>(textWidth, MeasureLabel(dc, line).cx);
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
+    tagBOX_TEMPLATE boxTemplate{};
+    boxTemplate.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    if (m_nType & (MB_TOPMOST | MB_SYSTEMMODAL))
+        boxTemplate.header.dwExtendedStyle = WS_EX_TOPMOST;
+    // The library's own module: its dialog, static and button classes, never
+    // an application's class of the same name.
+    return CreateDialogIndirectParamA(SystemModule(), &boxTemplate.header, m_hOwner, DialogProc,
+                                      reinterpret_cast<LPARAM>(this));
+}
 
-    const int iconRoom = m_hIcon ? 32 + MARGIN : 0;
-    const int textHeight = std::max<int>(static_cast<int>(lines.size()) * LINE_HEIGHT, m_hIcon ? 32 : 0);
-    const int buttonsWidth = static_cast<int>(m_buttons.size()) * (BUTTON_WIDTH + BUTTON_GAP) - BUTTON_GAP;
-    const int clientWidth = std::max(MARGIN * 2 + iconRoom + textWidth, MARGIN * 2 + buttonsWidth);
+BOOL CMessageBox::OnInitDialog(HWND dialog)
+{
+    SetWindowTextA(dialog, m_strCaption.c_str());
+    const SIZE text = MeasureText(m_strText);
+    const int iconRoom = m_hIcon ? ICON_SIZE + MARGIN : 0;
+    const int textHeight = std::max<int>(text.cy, m_hIcon ? ICON_SIZE : 0);
+    const int buttonCount = static_cast<int>(m_buttons.size());
+    const int buttonsWidth = buttonCount * (BUTTON_WIDTH + BUTTON_GAP) - BUTTON_GAP;
+    const int clientWidth = std::max(MARGIN * 2 + iconRoom + static_cast<int>(text.cx), MARGIN * 2 + buttonsWidth);
     const int clientHeight = MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
-    m_rcText = RECT{MARGIN + iconRoom, MARGIN, clientWidth - MARGIN, MARGIN + textHeight};
 
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | ((m_nType & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
+    if (m_hIcon) {
+        HWND icon = MakeControl(dialog, "Static", nullptr, SS_ICON, ICON_ID,
+                                RECT{MARGIN, MARGIN, MARGIN + ICON_SIZE, MARGIN + ICON_SIZE});
+        SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon), 0);
+    }
+    // A text shorter than the icon sits level with its middle.
+    const int textTop = MARGIN + (textHeight - text.cy) / 2;
+    MakeControl(dialog, "Static", m_strText.c_str(), SS_LEFT | SS_NOPREFIX | WS_GROUP, TEXT_ID,
+                RECT{MARGIN + iconRoom, textTop, MARGIN + iconRoom + text.cx, textTop + text.cy});
+
+    const int requested = static_cast<int>((m_nType & MB_DEFMASK) >> 8);
+    const int defaultIndex = requested < buttonCount ? requested : 0;   // as DefaultAnswer()
+    int x = (clientWidth - buttonsWidth) / 2;
+    const int y = clientHeight - MARGIN - BUTTON_HEIGHT;
+    HWND focus = nullptr;
+    for (int i = 0; i < buttonCount; ++i) {
+        const DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        HWND button = MakeControl(dialog, "Button", m_buttons[static_cast<size_t>(i)].m_pszText, style,
+                                  m_buttons[static_cast<size_t>(i)].m_nId, RECT{x, y, x + BUTTON_WIDTH, y + BUTTON_HEIGHT});
+        if (i == defaultIndex)
+            focus = button;
+        x += BUTTON_WIDTH + BUTTON_GAP;
+    }
+    SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(m_buttons[static_cast<size_t>(defaultIndex)].m_nId), 0);
+
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left;
@@ -124,196 +145,37 @@ bool CMessageBox::Create()
     RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (m_hOwner && IsWindowVisible(m_hOwner) && !IsIconic(m_hOwner))
         GetWindowRect(m_hOwner, &around);
-    const int x = std::max<int>(0, (around.left + around.right - width) / 2);
-    const int y = std::max<int>(0, (around.top + around.bottom - height) / 2);
-    m_hWnd = CreateWindowExA(exStyle, BOX_CLASS, m_strCaption.c_str(), style, x, y, width, height, m_hOwner, nullptr,
-                             SystemModule(), this);
-    if (!m_hWnd)
-        return false;
-    int buttonX = (clientWidth - buttonsWidth) / 2;
-    const int defaultIndex = static_cast<int>((m_nType & MB_DEFMASK) >> 8);
-    HWND focus = nullptr;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        HWND button = CreateWindowExA(0, BUTTON_CLASS, m_buttons[i].m_pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                      buttonX, clientHeight - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT, m_hWnd,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_buttons[i].m_nId)), SystemModule(), nullptr);
-        if (static_cast<int>(i) == defaultIndex || !focus)
-            focus = button;
-        buttonX += BUTTON_WIDTH + BUTTON_GAP;
-    }
+    const int left = std::max<int>(0, std::min<int>((around.left + around.right - width) / 2,
+                                                    GetSystemMetrics(SM_CXSCREEN) - width));
+    const int top = std::max<int>(0, std::min<int>((around.top + around.bottom - height) / 2,
+                                                   GetSystemMetrics(SM_CYSCREEN) - height));
+    SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!CancelAnswer())
-        EnableMenuItem(GetSystemMenu(m_hWnd, FALSE), SC_CLOSE, MF_GRAYED);
-    ShowWindow(m_hWnd, SW_SHOW);
-    SetFocus(focus);
-    return true;
+        EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
+    return FALSE;
 }
 
-int CMessageBox::Loop()
+BOOL CMessageBox::OnCommand(HWND dialog, int id)
 {
-    bool asked = false;
-    bool busy = true;   // WM_ENTERIDLE goes to the owner once per run of messages
-    while (!m_nAnswer && IsWindow(m_hWnd)) {
-        MSG msg{};
-        if (!CMessagePump::Peek(msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (busy && IsWindow(m_hOwner)) {
-                busy = false;
-                SendMessageA(m_hOwner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
-                continue;
-            }
-            if (!asked) {
-                asked = true;
-                const int answer = AskMessageBoxHook(m_hWnd, m_hOwner, m_strText, m_strCaption, m_nType);
-                if (answer && HasButton(answer)) {
-                    m_nAnswer = answer;
-                    break;
-                }
-                continue;
-            }
-            if (CMessagePump::RunIdleTasks())
-                continue;
-            CMessagePump::Get(msg, nullptr, 0, 0);
-        }
-        busy = true;
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if ((msg.message == WM_KEYDOWN) && (msg.hwnd == m_hWnd || IsChild(m_hWnd, msg.hwnd))) {
-            if (msg.wParam == VK_RETURN) {
-                const int id = GetDlgCtrlID(GetFocus());
-                m_nAnswer = HasButton(id) ? id : m_buttons.front().m_nId;
-                continue;
-            }
-            if (msg.wParam == VK_ESCAPE) {
-                m_nAnswer = CancelAnswer();
-                continue;
-            }
-            if (msg.wParam == VK_TAB || msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT) {
-                const bool back = msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
-                HWND focus = GetFocus();
-                HWND next = back ? GetWindow(focus, GW_HWNDPREV) : GetWindow(focus, GW_HWNDNEXT);
-                if (!next)
-                    next = GetWindow(focus, back ? GW_HWNDLAST : GW_HWNDFIRST);
-                if (next)
-                    SetFocus(next);
-                continue;
-            }
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return m_nAnswer;
+    // Escape and the close box come as IDCANCEL.
+    if (id == IDCANCEL && !HasButton(IDCANCEL))
+        id = CancelAnswer();
+    if (id && HasButton(id))
+        EndDialog(dialog, id);
+    return TRUE;
 }
 
-void CMessageBox::Paint(HDC dc) const
+INT_PTR CALLBACK CMessageBox::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_hIcon)
-        DrawIcon(dc, MARGIN, MARGIN, m_hIcon);
-    HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
-    RECT line = m_rcText;
-    const std::vector<std::string> lines = Lines(m_strText);
-    // A single line sits level with the middle of the icon.
-    if (m_hIcon && lines.size() == 1)
-        line.top += (32 - LINE_HEIGHT) / 2;
-    for (const std::string& text : lines) {
-        line.bottom = line.top + LINE_HEIGHT;
-        DrawLabel(dc, text, line, GetSysColor(COLOR_WINDOWTEXT));
-        line.top += LINE_HEIGHT;
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        return reinterpret_cast<CMessageBox*>(lParam)->OnInitDialog(dialog);
     }
-    SelectObject(dc, oldFont);
-}
-
-LRESULT CALLBACK CMessageBox::BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* box = reinterpret_cast<CMessageBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        if (box)
-            box->Paint(dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (box && box->HasButton(LOWORD(wParam)))
-            box->m_nAnswer = LOWORD(wParam);
-        return 0;
-    case WM_CLOSE:
-        if (box && box->CancelAnswer())
-            box->m_nAnswer = box->CancelAnswer();
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-// The box's buttons: push on press, act on a release over the button.
-LRESULT CALLBACK CMessageBox::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        SetFocus(window);
-        SetCapture(window);
-        SetWindowLongPtrA(window, GWLP_USERDATA, 1);
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool pressed = GetWindowLongPtrA(window, GWLP_USERDATA) != 0;
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        if (GetCapture() == window)
-            ReleaseCapture();
-        InvalidateRect(window, nullptr, FALSE);
-        RECT client{};
-        GetClientRect(window, &client);
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (pressed && PtInRect(&client, point))
-            SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), 0), reinterpret_cast<LPARAM>(window));
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE)
-            SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), 0), reinterpret_cast<LPARAM>(window));
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT rect{};
-        GetClientRect(window, &rect);
-        const bool pressed = GetWindowLongPtrA(window, GWLP_USERDATA) != 0;
-        const bool focused = GetFocus() == window;
-        if (focused)
-            CFramePainter::DrawBevel(dc, rect, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
-        if (pressed) {
-            CFramePainter::DrawBevel(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
-        } else {
-            CFramePainter::DrawBevel(dc, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-            CFramePainter::DrawBevel(dc, rect, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        }
-        CFramePainter::FillSolid(dc, rect, GetSysColor(COLOR_BTNFACE));
-        char text[64] = {};
-        GetWindowTextA(window, text, sizeof(text));
-        HGDIOBJ oldFont = SelectObject(dc, SystemTextFont());
-        const SIZE size = MeasureLabel(dc, text);
-        RECT label{(rect.left + rect.right - size.cx) / 2, rect.top, rect.right, rect.bottom};
-        if (pressed)
-            OffsetRect(&label, 1, 1);
-        DrawLabel(dc, text, label, GetSysColor(COLOR_BTNTEXT));
-        SelectObject(dc, oldFont);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+    auto* box = reinterpret_cast<CMessageBox*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (box && message == WM_COMMAND)
+        return box->OnCommand(dialog, LOWORD(wParam));
+    return FALSE;
 }
 
 int CMessageBox::Run(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -322,8 +184,7 @@ int CMessageBox::Run(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (owner)
-        owner = GetAncestor(owner, GA_ROOT);
+    owner = DialogOwner(owner);
     CMessageBox box(owner, text ? text : "", caption ? caption : "Error", type);
     if (platform::console::IsConsoleProgram()) {
         // A console program shows no box: the line is the box, and its
@@ -332,33 +193,28 @@ int CMessageBox::Run(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         platform::console::WriteMessageLine(box.m_strCaption, box.m_strText);
         return box.DefaultAnswer();
     }
-    // The owner (for a task-modal box: every window of the thread) waits.
+    // A task-modal box without an owner holds every window of the thread.
     std::vector<HWND> disabled;
-    auto disable = [&](HWND window) {
-        if (window && IsWindowEnabled(window)) {
-            EnableWindow(window, FALSE);
-            disabled.push_back(window);
-        }
-    };
-    if (owner) {
-        disable(owner);
-    } else if (type & MB_TASKMODAL) {
+    if (!owner && (type & MB_TASKMODAL)) {
         for (auto& window : CWindowManager::Instance().WindowsOfThread(CurrentThreadId())) {
-            if (window->IsTopLevel() && !window->m_bShell)
-                disable(window->m_hWnd);
+            if (window->IsTopLevel() && !window->m_bShell && IsWindowEnabled(window->m_hWnd)) {
+                EnableWindow(window->m_hWnd, FALSE);
+                disabled.push_back(window->m_hWnd);
+            }
         }
     }
     int answer = 0;
-    if (box.Create())
-        answer = box.Loop();
+    if (HWND dialog = box.Create()) {
+        answer = static_cast<int>(RunModalDialog(dialog, owner, [&box, dialog, owner] {
+            const int hooked = AskMessageBoxHook(dialog, owner, box.m_strText, box.m_strCaption, box.m_nType);
+            if (hooked && box.HasButton(hooked))
+                EndDialog(dialog, hooked);
+        }));
+    }
     for (HWND window : disabled) {
         if (IsWindow(window))
             EnableWindow(window, TRUE);
     }
-    if (IsWindow(box.m_hWnd))
-        DestroyWindow(box.m_hWnd);
-    if (owner && IsWindow(owner))
-        SetActiveWindow(owner);
     return answer;
 }
 
