@@ -8,7 +8,7 @@ namespace {
 
 using Dialogs = DialogTest;
 
-const CTemplateItem NAME_EDIT{"TEdit", "Name", WS_VISIBLE | WS_TABSTOP, 10, 10, 10, 60, 12};
+const CTemplateItem NAME_EDIT{"TEdit", "Name", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 10, 10, 60, 12};
 const CTemplateItem GO_BUTTON{"TButton", "Go", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 11, 10, 30, 40, 14};
 constexpr DWORD POPUP_STYLE = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
@@ -71,6 +71,9 @@ TEST_F(Dialogs, TemplatesInEveryFormAreLaidOutInDialogUnits)
         EXPECT_TRUE(SameRect(client, Mapped(dialog, RECT{0, 0, 120, 60}))) << c.name;
         HWND edit = GetDlgItem(dialog, 10);
         ASSERT_NE(edit, nullptr) << c.name;
+        // The three-dimensional look: a flat border becomes the sunken edge.
+        EXPECT_FALSE(GetWindowLongA(edit, GWL_STYLE) & WS_BORDER) << c.name;
+        EXPECT_TRUE(GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << c.name;
         EXPECT_TRUE(SameRect(ClientRectOf(edit), Mapped(dialog, RECT{10, 10, 70, 22}))) << c.name;
         const RECT units = Mapped(dialog, RECT{0, 0, 4, 8});
         const auto font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));

@@ -140,8 +140,15 @@ bool CDialogBuilder::CreateItem(HWND dialog, const CDialogItem& item)
         data[1] = static_cast<BYTE>(size >> 8);
         std::copy(item.m_creationData.begin(), item.m_creationData.end(), data.begin() + 2);
     }
-    HWND control = CreateWindowExA(item.m_dwExStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), title.c_str(),
-                                   (item.m_dwStyle | WS_CHILD) & ~WS_POPUP, rect.left, rect.top,
+    // Dialogs have the three-dimensional look: a control's flat border
+    // becomes the sunken client edge.
+    DWORD style = (item.m_dwStyle | WS_CHILD) & ~WS_POPUP;
+    DWORD exStyle = item.m_dwExStyle | WS_EX_NOPARENTNOTIFY;
+    if (style & WS_BORDER) {
+        style &= ~WS_BORDER;
+        exStyle |= WS_EX_CLIENTEDGE;
+    }
+    HWND control = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, rect.left, rect.top,
                                    rect.right - rect.left, rect.bottom - rect.top, dialog,
                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.m_nId)), m_hInstance,
                                    data.empty() ? nullptr : data.data());

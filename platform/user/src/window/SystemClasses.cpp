@@ -19,6 +19,8 @@ void RegisterAll(HINSTANCE system)
     RegisterButtonClass(system);
     RegisterStaticClass(system);
     RegisterScrollBarClass(system);
+    RegisterListBoxClass(system);
+    RegisterComboBoxClass(system);
 }
 
 } // namespace
