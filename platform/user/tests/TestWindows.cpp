@@ -52,18 +52,6 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void InSteps(std::vector<std::function<void()>> steps)
-{
-    if (steps.empty())
-        return;
-    std::function<void()> first = steps.front();
-    steps.erase(steps.begin());
-    platform::ui::WhenIdle([first, rest = std::move(steps)]() mutable {
-        first();
-        InSteps(std::move(rest));
-    });
-}
-
 namespace {
 
 void Register(const char* name, UINT style, HBRUSH brush)

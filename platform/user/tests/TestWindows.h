@@ -41,9 +41,7 @@ public:
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Schedules the steps to run one after another, each the next time the
-// modal loop under test waits (so each sees what the previous one's input did).
-void InSteps(std::vector<std::function<void()>> steps);
+using platform::ui::InSteps;
 
 // Class names registered once per program: "Rec" (CS_DBLCLKS, white brush)
 // and "RecPlain" (no double clicks, no brush).

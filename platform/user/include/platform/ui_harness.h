@@ -35,6 +35,9 @@ void AdvanceClock(DWORD milliseconds);
 // that waits reads it once the step returns (schedule another step to look
 // at the outcome), and RunUntilIdle does nothing.
 void WhenIdle(std::function<void()> step);
+// Schedules the steps to run one after another, each the next time a loop
+// waits, so that each sees what the input of the one before it did.
+void InSteps(std::vector<std::function<void()>> steps);
 
 // Screen points of a window: its centre, or a point of its client area.
 POINT CenterOf(HWND window);

@@ -90,6 +90,18 @@ void WhenIdle(std::function<void()> step)
     CMessagePump::WhenIdle(std::move(step));
 }
 
+void InSteps(std::vector<std::function<void()>> steps)
+{
+    if (steps.empty())
+        return;
+    std::function<void()> first = steps.front();
+    steps.erase(steps.begin());
+    WhenIdle([first, rest = std::move(steps)]() mutable {
+        first();
+        InSteps(std::move(rest));
+    });
+}
+
 POINT CenterOf(HWND window)
 {
     RECT rect{};
