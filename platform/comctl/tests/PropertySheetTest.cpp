@@ -254,6 +254,8 @@ TEST_F(Sheet, AModalSheetEndsByOkCancelOrClosingWithoutItsButtons)
     } const cases[] = {
         {"OK", [](HWND sheet) { platform::ui::ClickControl(sheet, IDOK); }, 1},
         {"Cancel", [](HWND sheet) { platform::ui::ClickControl(sheet, IDCANCEL); }, 0},
+        {"Enter", [](HWND) { platform::ui::PressKey(VK_RETURN); }, 1},
+        {"Escape", [](HWND) { platform::ui::PressKey(VK_ESCAPE); }, 0},
         // The panel destroys the standard buttons and closes through the
         // system menu.
         {"close without buttons",
