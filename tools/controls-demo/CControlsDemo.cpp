@@ -301,7 +301,7 @@ void CControlsDemo::BuildList()
                            "Center", "LFE", "Master", "Monitor", "S/PDIF Out", "Record", "Aux", "Synth", "Video"};
     int n = 0;
     for (const char* name : names) {
-        for (int copy = 1; copy <= 3; ++copy) {
+        for (int copy = 1; copy <= 5; ++copy) {
             char text[48];
             std::snprintf(text, sizeof(text), "%s %d", name, copy);
             LVITEMA item{};

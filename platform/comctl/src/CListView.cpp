@@ -1,6 +1,6 @@
 // The list view, in sections: geometry (columns, item rectangles, the
-// scroll bar's parts), items and states (with the parent's say), input (the
-// mouse, the scroll bar, keys, type-ahead), the messages, drawing.
+// scroll bar), items and states (with the parent's say), input (the mouse,
+// scrolling, keys, type-ahead), the messages, drawing.
 #include "CListView.h"
 
 #include <platform/classic_look.h>
@@ -17,9 +17,6 @@ namespace {
 constexpr int ITEM_MARGIN = 2;         // around an item's label
 constexpr int ICON_GAP = 2;            // between icon and label
 constexpr int MIN_COLUMN_WIDTH = 40;
-constexpr UINT_PTR BAR_TIMER = 1;
-constexpr UINT FIRST_REPEAT_MILLISECONDS = 400;
-constexpr UINT REPEAT_MILLISECONDS = 100;
 constexpr DWORD TYPE_AHEAD_MILLISECONDS = 1000;
 
 COLORREF Resolved(COLORREF colour, int systemColour)
@@ -85,14 +82,9 @@ int CListView::ColumnWidth()
 
 RECT CListView::ItemsArea()
 {
+    // The window's scroll bar lies outside the client area.
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    // The bar needs the rows it takes away, so decide on the full height
-    // first and then on what is left.
-    const int rowsFull = std::max(1, static_cast<int>(client.bottom) / std::max(1, ItemHeight()));
-    const int columnsFull = (m_items.Count() + rowsFull - 1) / rowsFull;
-    if (columnsFull * ColumnWidth() > client.right && !(Style() & LVS_NOSCROLL))
-        client.bottom = std::max<LONG>(0, client.bottom - GetSystemMetrics(SM_CYHSCROLL));
     return client;
 }
 
@@ -113,13 +105,6 @@ int CListView::VisibleColumns()
     RECT client{};
     GetClientRect(m_hWnd, &client);
     return std::max(1, static_cast<int>(client.right) / std::max(1, ColumnWidth()));
-}
-
-bool CListView::Overflows()
-{
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    return !(Style() & LVS_NOSCROLL) && ColumnCount() * ColumnWidth() > client.right;
 }
 
 RECT CListView::ItemRect(int index, int part)
@@ -180,46 +165,6 @@ int CListView::ItemAt(POINT client, UINT* flags)
     return -1;
 }
 
-RECT CListView::BarRect()
-{
-    if (!Overflows())
-        return RECT{};
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    return RECT{0, client.bottom - GetSystemMetrics(SM_CYHSCROLL), client.right, client.bottom};
-}
-
-RECT CListView::ThumbRect()
-{
-    const RECT bar = BarRect();
-    const int arrow = bar.bottom - bar.top;
-    const int trough = static_cast<int>(bar.right - bar.left) - 2 * arrow;
-    const int columns = ColumnCount();
-    const int visible = VisibleColumns();
-    const int range = std::max(1, columns - visible);
-    if (trough <= 0 || columns <= visible)
-        return RECT{};
-    const int thumb = std::max(arrow / 2 + 4, trough * visible / columns);
-    const int left = bar.left + arrow + (trough - thumb) * std::min(m_nFirstColumn, range) / range;
-    return RECT{left, bar.top, left + thumb, bar.bottom};
-}
-
-CListView::EBarPart CListView::BarPartAt(POINT client)
-{
-    const RECT bar = BarRect();
-    if (!PtInRect(&bar, client))
-        return EBarPart::None;
-    const int arrow = bar.bottom - bar.top;
-    if (client.x < bar.left + arrow)
-        return EBarPart::LeftArrow;
-    if (client.x >= bar.right - arrow)
-        return EBarPart::RightArrow;
-    const RECT thumb = ThumbRect();
-    if (PtInRect(&thumb, client))
-        return EBarPart::Thumb;
-    return client.x < thumb.left ? EBarPart::PageLeft : EBarPart::PageRight;
-}
-
 void CListView::ScrollTo(int firstColumn)
 {
     firstColumn = std::clamp(firstColumn, 0, std::max(0, ColumnCount() - VisibleColumns()));
@@ -227,6 +172,40 @@ void CListView::ScrollTo(int firstColumn)
         return;
     m_nFirstColumn = firstColumn;
     InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateScrollBar();
+}
+
+void CListView::UpdateScrollBar()
+{
+    if (m_bUpdatingBar)
+        return;   // showing or hiding the bar resizes the client area
+    m_bUpdatingBar = true;
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const bool shown = (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_HSCROLL) != 0;
+    // Whether the columns overflow depends on the rows, which the bar
+    // itself takes height from: decide on the height without it.
+    const int fullHeight = client.bottom + (shown ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const int rowsFull = std::max(1, fullHeight / std::max(1, ItemHeight()));
+    const int columnsFull = (m_items.Count() + rowsFull - 1) / rowsFull;
+    const bool wanted = !(Style() & LVS_NOSCROLL) && columnsFull * ColumnWidth() > client.right;
+    if (wanted != shown)
+        ShowScrollBar(m_hWnd, SB_HORZ, wanted);
+    if (wanted) {
+        m_nFirstColumn = std::clamp(m_nFirstColumn, 0, std::max(0, ColumnCount() - VisibleColumns()));
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = std::max(0, ColumnCount() - 1);
+        info.nPage = static_cast<UINT>(VisibleColumns());
+        info.nPos = m_nFirstColumn;
+        SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+    } else if (m_nFirstColumn) {
+        m_nFirstColumn = 0;
+        InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+    m_bUpdatingBar = false;
 }
 
 void CListView::EnsureVisible(int index)
@@ -296,6 +275,7 @@ LRESULT CListView::Insert(const LVITEMA& source)
             m_items.At(index).m_nState |= LVIS_SELECTED;
     }
     InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateScrollBar();
     NMLISTVIEW header = Header(index);
     NotifyParent(m_hWnd, LVN_INSERTITEM, header.hdr);
     return index;
@@ -317,6 +297,7 @@ BOOL CListView::Delete(int index)
     m_bMeasured = false;
     m_nFirstColumn = std::clamp(m_nFirstColumn, 0, std::max(0, ColumnCount() - VisibleColumns()));
     InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateScrollBar();
     return TRUE;
 }
 
@@ -335,6 +316,7 @@ BOOL CListView::DeleteAll()
     m_nFirstColumn = 0;
     m_bMeasured = false;
     InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateScrollBar();
     return TRUE;
 }
 
@@ -343,8 +325,10 @@ BOOL CListView::SetItem(const LVITEMA& source)
     if (!m_items.Valid(source.iItem) || source.iSubItem != 0)
         return FALSE;
     ApplyFields(m_items.At(source.iItem), source);
-    if (source.mask & LVIF_TEXT)
+    if (source.mask & LVIF_TEXT) {
         m_bMeasured = false;
+        UpdateScrollBar();
+    }
     if (source.mask & LVIF_STATE)
         return ChangeState(source.iItem, source.state, source.stateMask) ? TRUE : FALSE;
     InvalidateItem(source.iItem);
@@ -474,8 +458,8 @@ int CListView::NextItem(int start, UINT flags)
 // | any   | press beside the items                 | clear the selection (without Ctrl/Shift)   |
 // | any   | release after a press                  | NM_CLICK (NM_RCLICK for the right button)  |
 // | any   | double click on an item                | NM_DBLCLK, LVN_ITEMACTIVATE                |
-// | any   | press on the scroll bar                | WM_HSCROLL to itself; arrows and trough    |
-// |       |                                        | repeat while held, the thumb drags         |
+// | any   | WM_HSCROLL from its scroll bar         | columns scroll by one, a page or to the    |
+// |       |                                        | thumb                                      |
 
 void CListView::Activate(int index, POINT at)
 {
@@ -493,11 +477,6 @@ void CListView::OnButtonDown(POINT client, bool right, bool doubleClick)
 {
     if (GetFocus() != m_hWnd)
         SetFocus(m_hWnd);
-    const EBarPart part = right ? EBarPart::None : BarPartAt(client);
-    if (part != EBarPart::None) {
-        OnBarPress(part, client);
-        return;
-    }
     const int index = ItemAt(client, nullptr);
     const bool control = GetKeyState(VK_CONTROL) < 0 && !SingleSelection();
     const bool shift = GetKeyState(VK_SHIFT) < 0 && !SingleSelection();
@@ -526,35 +505,6 @@ void CListView::OnButtonDown(POINT client, bool right, bool doubleClick)
         if (!right)
             Activate(index, client);
     }
-}
-
-void CListView::OnBarPress(EBarPart part, POINT client)
-{
-    m_eBarPress = part;
-    SetCapture(m_hWnd);
-    if (part == EBarPart::Thumb) {
-        m_nThumbGrab = client.x - ThumbRect().left;
-        return;
-    }
-    const WORD codes[] = {0, SB_LINELEFT, SB_LINERIGHT, SB_PAGELEFT, SB_PAGERIGHT};
-    SendMessageA(m_hWnd, WM_HSCROLL, MAKEWPARAM(codes[static_cast<int>(part)], 0), 0);
-    SetTimer(m_hWnd, BAR_TIMER, FIRST_REPEAT_MILLISECONDS, nullptr);
-}
-
-void CListView::OnMouseMove(POINT client)
-{
-    if (m_eBarPress != EBarPart::Thumb)
-        return;
-    const RECT bar = BarRect();
-    const int arrow = bar.bottom - bar.top;
-    const RECT thumb = ThumbRect();
-    const int travel = static_cast<int>(bar.right - bar.left) - 2 * arrow - (thumb.right - thumb.left);
-    const int range = std::max(0, ColumnCount() - VisibleColumns());
-    if (travel <= 0 || range == 0)
-        return;
-    const int offset = std::clamp(static_cast<int>(client.x) - m_nThumbGrab - arrow, 0, travel);
-    const int column = (offset * range + travel / 2) / travel;
-    SendMessageA(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, column), 0);
 }
 
 void CListView::OnScroll(WORD code, int position)
@@ -764,6 +714,7 @@ LRESULT CListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_SETCOLUMNWIDTH:
         m_nColumnWidth = std::max(0, static_cast<int>(static_cast<SHORT>(LOWORD(lParam))));
         InvalidateRect(m_hWnd, nullptr, TRUE);
+        UpdateScrollBar();
         return TRUE;
     case LVM_SETIMAGELIST: {
         HIMAGELIST* slot = wParam == LVSIL_SMALL ? &m_hSmallImages : wParam == LVSIL_STATE ? &m_hStateImages : &m_hNormalImages;
@@ -802,35 +753,24 @@ LRESULT CListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
-        if (m_eBarPress != EBarPart::None) {
-            m_eBarPress = EBarPart::None;
-            KillTimer(m_hWnd, BAR_TIMER);
-            ReleaseCapture();
-            SendMessageA(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-            return 0;
-        }
         NMITEMACTIVATE click{};
         click.iItem = m_nLastClick;
         click.ptAction = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         NotifyParent(m_hWnd, message == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, click.hdr);
         return 0;
     }
-    case WM_MOUSEMOVE:
-        OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-    case WM_TIMER:
-        if (wParam == BAR_TIMER) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            ScreenToClient(m_hWnd, &cursor);
-            SetTimer(m_hWnd, BAR_TIMER, REPEAT_MILLISECONDS, nullptr);
-            if (m_eBarPress != EBarPart::Thumb && BarPartAt(cursor) == m_eBarPress)
-                OnBarPress(m_eBarPress, cursor);
+    case WM_HSCROLL: {
+        int position = static_cast<SHORT>(HIWORD(wParam));
+        if (LOWORD(wParam) == SB_THUMBTRACK) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_TRACKPOS;
+            if (GetScrollInfo(m_hWnd, SB_HORZ, &info))
+                position = info.nTrackPos;   // not cut to 16 bits
         }
+        OnScroll(LOWORD(wParam), position);
         return 0;
-    case WM_HSCROLL:
-        OnScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
-        return 0;
+    }
     case WM_MOUSEWHEEL:
         ScrollTo(m_nFirstColumn + (static_cast<SHORT>(HIWORD(wParam)) > 0 ? -1 : 1));
         return 0;
@@ -852,10 +792,12 @@ LRESULT CListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         m_nFirstColumn = std::clamp(m_nFirstColumn, 0, std::max(0, ColumnCount() - VisibleColumns()));
         InvalidateRect(m_hWnd, nullptr, TRUE);
+        UpdateScrollBar();
         return 0;
     case WM_SETFONT:
         m_hFont = reinterpret_cast<HFONT>(wParam);
         m_bMeasured = false;
+        UpdateScrollBar();
         if (LOWORD(lParam))
             InvalidateRect(m_hWnd, nullptr, TRUE);
         return 0;
@@ -929,27 +871,6 @@ void CListView::PaintItem(HDC dc, int index, HFONT font)
         look::FocusRectangle(dc, label);
 }
 
-void CListView::PaintBar(HDC dc)
-{
-    const RECT bar = BarRect();
-    if (IsRectEmpty(&bar))
-        return;
-    const int arrow = bar.bottom - bar.top;
-    look::FillSolid(dc, bar, GetSysColor(COLOR_3DLIGHT));
-    const RECT arrows[] = {{bar.left, bar.top, bar.left + arrow, bar.bottom}, {bar.right - arrow, bar.top, bar.right, bar.bottom}};
-    for (int i = 0; i < 2; ++i) {
-        const bool pressed = m_eBarPress == (i == 0 ? EBarPart::LeftArrow : EBarPart::RightArrow);
-        const RECT face = look::Edge(dc, arrows[i], pressed ? look::EEdge::Sunken : look::EEdge::Raised);
-        look::FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
-        look::Arrow(dc, face, i == 0 ? look::EArrow::Left : look::EArrow::Right, GetSysColor(COLOR_BTNTEXT));
-    }
-    const RECT thumb = ThumbRect();
-    if (!IsRectEmpty(&thumb)) {
-        const RECT face = look::Edge(dc, thumb, look::EEdge::Raised);
-        look::FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
-    }
-}
-
 void CListView::Paint(HDC dc)
 {
     const RECT area = ItemsArea();
@@ -962,7 +883,6 @@ void CListView::Paint(HDC dc)
     for (int i = first; i < last; ++i)
         PaintItem(dc, i, font);
     RestoreDC(dc, saved);
-    PaintBar(dc);
 }
 
 } // namespace platform::comctl

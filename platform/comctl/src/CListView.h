@@ -1,9 +1,8 @@
 // The list view ("SysListView32") in its list mode: items in columns read
 // top to bottom and then left to right, single or multiple selection with
-// the mouse and keys, LVN_*/NM_* notifications, its own colours, and a
-// horizontal scroll bar drawn and handled in the bottom of the client area
-// (scrolling goes through WM_HSCROLL to the control itself, as from a window
-// scroll bar, so an owner that subclasses it sees every scroll).
+// the mouse and keys, LVN_*/NM_* notifications, its own colours, and the
+// window's horizontal scroll bar when the columns do not fit (scrolling
+// comes as WM_HSCROLL, which an owner that subclasses it sees).
 // WM_PAINT draws the items only, into the DC in wParam when one is given;
 // the background comes from WM_ERASEBKGND.
 #pragma once
@@ -22,8 +21,6 @@ public:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    enum class EBarPart { None, LeftArrow, RightArrow, PageLeft, PageRight, Thumb };
-
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }
     bool SingleSelection() const { return (Style() & LVS_SINGLESEL) != 0; }
     ESortOrder SortOrder() const;
@@ -35,14 +32,13 @@ private:
     int RowsPerColumn();
     int ColumnCount();
     int VisibleColumns();
-    bool Overflows();
     RECT ItemsArea();
     RECT ItemRect(int index, int part);
     int ItemAt(POINT client, UINT* flags);
-    RECT BarRect();
-    RECT ThumbRect();
-    EBarPart BarPartAt(POINT client);
     void ScrollTo(int firstColumn);
+    // Shows the scroll bar when the columns do not fit, with the range,
+    // page and position of the columns.
+    void UpdateScrollBar();
     void EnsureVisible(int index);
 
     // Items and states
@@ -65,8 +61,6 @@ private:
 
     // Input
     void OnButtonDown(POINT client, bool right, bool doubleClick);
-    void OnBarPress(EBarPart part, POINT client);
-    void OnMouseMove(POINT client);
     bool OnKeyDown(WPARAM key);
     void OnCharacter(char character);
     void OnScroll(WORD code, int position);
@@ -75,7 +69,6 @@ private:
     // Drawing
     void Paint(HDC dc);
     void PaintItem(HDC dc, int index, HFONT font);
-    void PaintBar(HDC dc);
     HFONT TextFont();
 
     HWND m_hWnd;
@@ -97,8 +90,7 @@ private:
     HFONT m_hFont = nullptr;
     HFONT m_hAliasedFont = nullptr;   // m_hFont without grey-scale edges
     HFONT m_hAliasedFrom = nullptr;
-    EBarPart m_eBarPress = EBarPart::None;
-    int m_nThumbGrab = 0;
+    bool m_bUpdatingBar = false;
     int m_nLastClick = -1;
     std::string m_strTyped;
     DWORD m_dwTypedAt = 0;

@@ -241,15 +241,18 @@ TEST_F(ListView, ItsScrollBarAndKeysBringColumnsIntoView)
     const int perPage = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
     ASSERT_GT(perPage, 0);
     EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 0);
-    RECT client{};
-    GetClientRect(list, &client);
-    const int bar = GetSystemMetrics(SM_CYHSCROLL);
-    ClickAt(list, POINT{client.right - bar / 2, client.bottom - bar / 2});   // right arrow
+    // The window's scroll bar shows once the columns overflow; its right arrow.
+    EXPECT_NE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0);
+    RECT window{};
+    GetWindowRect(list, &window);
+    const POINT arrow{window.right - GetSystemMetrics(SM_CXHSCROLL) / 2, window.bottom - GetSystemMetrics(SM_CYHSCROLL) / 2};
+    platform::ui::MoveMouse(arrow);
+    platform::ui::Click(arrow);
     const LRESULT rows = SendMessageA(list, LVM_GETTOPINDEX, 0, 0);
     EXPECT_GT(rows, 0);   // one column on
+    SetFocus(list);   // the wheel turns the window with the focus
     platform::ui::Wheel(Screen(list, POINT{20, 20}), 120);
     EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 0);
-    SetFocus(list);
     platform::ui::PressKey(VK_END);
     EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 39);
     const LRESULT top = SendMessageA(list, LVM_GETTOPINDEX, 0, 0);
