@@ -12,6 +12,7 @@ packages=(
   libpng-dev                       # screenshots
   libx11-dev                       # the X11 presenter
   libxtst-dev                      # its tests: real pointer and key input (XTest)
+  libasound2-dev                   # the simulated card's host output (ALSA)
   sox bc                           # bench/riaa-eq-vs-sox.sh: the reference equaliser and the arithmetic
   xvfb xauth                       # the X11 presenter's test
   locales                          # sources of the run-time locales (make-locales.sh)

@@ -240,8 +240,8 @@ bool CDriverConfig::ApplyOption(std::string_view name, std::string_view value, s
         target = *flag;
         return true;
     }
-    if (EqualsNoCase(name, "OutputTap")) {
-        m_strOutputTap = std::string(Trim(value));
+    if (EqualsNoCase(name, "OutputTap") || EqualsNoCase(name, "HostOutput")) {
+        (EqualsNoCase(name, "OutputTap") ? m_strOutputTap : m_strHostOutput) = std::string(Trim(value));
         return true;
     }
     if (EqualsNoCase(name, "Signal")) {

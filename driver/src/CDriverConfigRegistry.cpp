@@ -12,7 +12,8 @@ namespace {
 // Order matters: Cards first, so per-card options apply to every card.
 constexpr const char* OPTION_NAMES[] = {"Cards",           "Extension",       "ExternalRate", "DeviceName",
                                         "DigitalSourceLine", "WaveDriversHeld", "Signal",       "Fault",
-                                        "OutputTap",       "ExtensiblePrimary"};
+                                        "OutputTap",       "ExtensiblePrimary",
+                                        "HostOutput"};
 
 // A string or a DWORD value as text; nullopt when the value is absent.
 std::optional<std::string> ReadValue(HKEY key, const char* name, std::string* pstrError)

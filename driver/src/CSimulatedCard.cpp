@@ -94,7 +94,8 @@ CSimulatedCard::CSimulatedCard(int index, DWORD cardHandle, const tagCARD_CONFIG
     const bool extendedDigital = m_Config.dwExtension == 0x100000 || m_Config.dwExtension == 0x200000;
     m_pWave = std::make_unique<CWaveDevice>(m_State, m_eModel, driverConfig.m_bDigitalSourceLine,
                                             extendedDigital ? 9 : 8, driverConfig.m_bExtensiblePrimary,
-                                            TapPathOf(driverConfig.m_strOutputTap, index));
+                                            TapPathOf(driverConfig.m_strOutputTap, index),
+                                            index == 0 ? driverConfig.m_strHostOutput : std::string());
     m_Engine.SetWave(m_pWave.get());
     m_Engine.Start(static_cast<uint32_t>(m_State.Instance.lCurrentRate), platform::clock::NowMicroseconds());
     m_Kept = m_State;
@@ -251,6 +252,16 @@ void CSimulatedCard::Restart()
         m_pWave->CloseAllStreams();
     }
     LoadState(SaveState());
+}
+
+bool CSimulatedCard::HasHostOutput() const { return m_pWave->HasHostOutput(); }
+
+void CSimulatedCard::RenderNow()
+{
+    std::lock_guard lock(m_mutex);
+    const uint64_t now = platform::clock::NowMicroseconds();
+    if (m_Engine.HasSamplesDue(now))
+        m_Engine.RenderUntil(now, MixParams());
 }
 
 // --- Requests ---

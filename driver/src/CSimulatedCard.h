@@ -85,6 +85,9 @@ public:
     void LoadState(const tagCARD_STATE& state);
     // A restart of the card with its current state.
     void Restart();
+    // Renders every sample due (for a card that plays on the host).
+    void RenderNow();
+    bool HasHostOutput() const;
 
 private:
     // --- Fixed requests (CSimulatedCard.cpp) ---

@@ -7,6 +7,7 @@
 #include "CSimulatedCard.h"
 #include "CWaveDeviceRegistry.h"
 
+#include <platform/clock.h>
 #include <platform/trace.h>
 
 #include <chrono>
@@ -40,6 +41,19 @@ CSimulatedDriver::CSimulatedDriver(CDriverConfig config, bool persist)
         });
     }
     PublishWaveDevices();
+    // Only a host device that opened needs the card to play on its own.
+    if (!m_apCards.empty() && m_apCards.front()->HasHostOutput())
+        m_RenderThread = std::thread([this] { RenderLoop(); });
+}
+
+void CSimulatedDriver::RenderLoop()
+{
+    constexpr uint64_t PERIOD_MICROSECONDS = 10000;
+    while (!m_bStopRendering) {
+        platform::clock::WaitUntil(platform::clock::NowMicroseconds() + PERIOD_MICROSECONDS, PERIOD_MICROSECONDS);
+        for (auto& card : m_apCards)
+            card->RenderNow();
+    }
 }
 
 void CSimulatedDriver::PublishWaveDevices()
@@ -57,7 +71,12 @@ void CSimulatedDriver::PublishWaveDevices()
         Trace(TraceChannel::Driver, "wave devices not entered in the registry");
 }
 
-CSimulatedDriver::~CSimulatedDriver() = default;
+CSimulatedDriver::~CSimulatedDriver()
+{
+    m_bStopRendering = true;
+    if (m_RenderThread.joinable())
+        m_RenderThread.join();
+}
 
 bool CSimulatedDriver::CheckSignals(const CDriverConfig& config, std::string* pstrError)
 {

@@ -20,12 +20,17 @@ bool ReadBlock(const tagDEVICE_REQUEST& request, T* block)
 } // namespace
 
 CWaveDevice::CWaveDevice(const tagCARD_STATE& state, ECardModel eModel, BOOL bDigitalLine, DWORD digitalChannel,
-                         BOOL bExtensiblePrimary, const std::string& tapPath)
+                         BOOL bExtensiblePrimary, const std::string& tapPath, const std::string& hostDevice)
     : m_State(state), m_eModel(eModel), m_dwDigitalChannel(digitalChannel), m_bExtensiblePrimary(bExtensiblePrimary),
       m_Mixer(eModel, bDigitalLine, digitalChannel)
 {
     if (!tapPath.empty())
         m_pTap = std::make_unique<COutputTap>(tapPath);
+    if (!hostDevice.empty()) {
+        m_pHost = std::make_unique<CHostOutput>(hostDevice);
+        if (!m_pHost->IsOpen())
+            m_pHost.reset();
+    }
 }
 
 DWORD CWaveDevice::Request(tagDEVICE_REQUEST& request, tagCARD_STATE& state)
@@ -155,7 +160,7 @@ bool CWaveDevice::IsCapturing() const
 
 bool CWaveDevice::WantsOutput() const
 {
-    if (m_pTap)
+    if (m_pTap || m_pHost)
         return true;
     for (const auto& [id, stream] : m_apStreams) {
         if (stream->IsOutputCapture() && stream->IsPlaying())
@@ -177,6 +182,8 @@ void CWaveDevice::Output(size_t count, uint32_t sampleRate, const float* const a
 {
     if (m_pTap)
         m_pTap->Append(afOutputs, count, sampleRate);
+    if (m_pHost)
+        m_pHost->Append(afOutputs, count, sampleRate);
     for (auto& [id, stream] : m_apStreams) {
         if (stream->IsOutputCapture())
             stream->Capture(count, sampleRate, afOutputs, SPEAKERS);
@@ -187,6 +194,8 @@ void CWaveDevice::EndRender()
 {
     if (m_pTap)
         m_pTap->Flush();
+    if (m_pHost)
+        m_pHost->Flush();
 }
 
 } // namespace driver

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CAudioEngine.h"
+#include "CHostOutput.h"
 #include "COutputTap.h"
 #include "CWaveMixer.h"
 #include "CWaveStream.h"
@@ -18,7 +19,10 @@ class CWaveDevice final : public CEngineWave {
 public:
     // tapPath: where the output tap writes, empty for none.
     CWaveDevice(const tagCARD_STATE& state, ECardModel eModel, BOOL bDigitalLine, DWORD digitalChannel,
-                BOOL bExtensiblePrimary, const std::string& tapPath);
+                BOOL bExtensiblePrimary, const std::string& tapPath, const std::string& hostDevice);
+    // Whether the card plays on the host's sound device (and so must render
+    // continuously, not only when asked).
+    bool HasHostOutput() const { return m_pHost != nullptr; }
 
     // One wave-driver request (IOCTL_WAVE_*); 0 or the failure status.
     DWORD Request(tagDEVICE_REQUEST& request, tagCARD_STATE& state);
@@ -45,6 +49,7 @@ private:
     std::map<DWORD, std::unique_ptr<CWaveStream>> m_apStreams;
     DWORD m_dwNextStream = 1;
     std::unique_ptr<COutputTap> m_pTap;
+    std::unique_ptr<CHostOutput> m_pHost;
 };
 
 } // namespace driver

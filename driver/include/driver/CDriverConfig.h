@@ -71,6 +71,7 @@ public:
     //   OutputTap         a WAV file that receives the card's six outputs ("" for none);
     //                     further cards write beside it with "-2", "-3"... before the extension
     //   ExtensiblePrimary 0 or 1: DirectSound's primary buffer takes WAVEFORMATEXTENSIBLE
+    //   HostOutput        an ALSA device that plays the card's outputs ("" for none)
     [[nodiscard]] bool ApplyOption(std::string_view name, std::string_view value, std::string* pstrError);
 
     std::vector<tagCARD_CONFIG> m_aCards;
@@ -80,6 +81,7 @@ public:
     tagSIGNAL_SPEC m_aSignals[10][2]; // [channel index][0 left, 1 right]
     std::vector<tagFAULT> m_aFaults;
     std::string m_strOutputTap;
+    std::string m_strHostOutput;
     BOOL m_bExtensiblePrimary = TRUE;
 };
 

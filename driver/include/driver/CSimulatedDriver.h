@@ -11,7 +11,9 @@
 #include <platform/device_driver.h>
 #include <sndhw/SndHw.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,13 @@ private:
     void PublishWaveDevices();
     const tagFAULT* FindFault(DWORD code, const void* in, DWORD inLength) const;
 
+    // Renders the cards every few milliseconds while one plays on the host's
+    // sound device: a real card plays whether or not anyone asks it.
+    void RenderLoop();
+
     CDriverConfig m_Config;
+    std::thread m_RenderThread;
+    std::atomic<bool> m_bStopRendering{false};
     bool m_bPersist;
     std::vector<std::unique_ptr<CSimulatedCard>> m_apCards;
     std::unique_ptr<CCardStateOwner> m_pStateOwner;
