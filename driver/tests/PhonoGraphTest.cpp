@@ -101,6 +101,28 @@ IBaseFilter* FindDevice(ICreateDevEnum* devices, REFCLSID category, const char* 
     return found;
 }
 
+// The filter's own answer to the tone, past its settling.
+double FilteredLevelDb(double frequency)
+{
+    std::vector<int16_t> reference = Tone(frequency, RATE);
+    CRiaaEqualizer equalizer;
+    equalizer.SetCoefficients(CRiaaCoefficients::ForSampleRate(RATE, TRUE));
+    equalizer.ProcessBuffer(reference.data(), reference.size(), 2);
+    return LevelDb(reference, 2, RATE / 4, RATE / 4);
+}
+
+// The level of the first output from a quarter second after the sound
+// began, over a quarter second.
+double SteadyLevelDb(const std::vector<int16_t>& tap)
+{
+    size_t start = 0;
+    while (start * 6 < tap.size() && tap[start * 6] == 0)
+        ++start;
+    if ((start + RATE / 2) * 6 >= tap.size())
+        return -300.0; // not half a second of sound
+    return LevelDb(tap, 6, start + RATE / 4, RATE / 4);
+}
+
 class PhonoGraphTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,6 +141,7 @@ protected:
     {
         if (m_hDevice != INVALID_HANDLE_VALUE)
             CloseHandle(m_hDevice);
+        m_pDaemon.reset();
         driver::ResetEmbeddedDriver();
         CoUninitialize();
         platform::clock::UseReal();
@@ -149,8 +172,27 @@ protected:
         }
     }
 
-    // Builds and runs the graph for `milliseconds` of platform time.
-    void Play(int milliseconds)
+    // One card in a daemon (which runs on the real clock, as does this
+    // process then), its phono input carrying the tone.
+    void StartDaemonCard(double frequency)
+    {
+        platform::clock::UseReal();
+        m_strTap = vantor_test::MakeScratchSubfolder("phono-daemon") + "/out.wav";
+        m_pDaemon = StartCardOn(true, {"OutputTap=" + m_strTap,
+                                       "Signal=7=sine:" + std::to_string(static_cast<int>(frequency)) + ":-20"});
+        ASSERT_TRUE(m_pDaemon && m_pDaemon->IsReady());
+        m_hDevice = OpenNtDevice();
+        ASSERT_NE(m_hDevice, INVALID_HANDLE_VALUE);
+        const DWORD handle = EnumCards(m_hDevice).at(0);
+        ASSERT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_SAMPLE_RATE, MixerRequest(handle, 0, RATE)), 0u);
+        ASSERT_EQ(Send(m_hDevice, IOCTL_SNDHW_CUSTOM, CustomRequest(CUST_VANTOR_RECORD_SOURCE, handle, VANTOR_REC_PHONO_MIC)),
+                  0u);
+        ASSERT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_MUTE, MixerRequest(handle, 0x70003, 1)), 0u);
+    }
+
+    // Builds and runs the graph for `milliseconds` of platform time, on a
+    // device list of `cards` cards.
+    void Play(int milliseconds, int cards = 2)
     {
         ICreateDevEnum* devices = nullptr;
         ASSERT_EQ(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
@@ -158,7 +200,7 @@ protected:
                   S_OK);
         int named = 0;
         IBaseFilter* capture = FindDevice(devices, CLSID_AudioInputDeviceCategory, "VANTOR WAVE", &named);
-        EXPECT_EQ(named, 2);
+        EXPECT_EQ(named, cards);
         IBaseFilter* render = FindDevice(devices, CLSID_AudioRendererCategory, "vantor wave", &named);
         Release(devices);
         ASSERT_TRUE(capture && render);
@@ -201,16 +243,20 @@ protected:
         ASSERT_EQ(graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)), S_OK);
         const HRESULT run = control->Run();
         ASSERT_TRUE(run == S_OK || run == S_FALSE) << std::hex << run;
-        EXPECT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_SAMPLE_RATE, MixerRequest(EnumCards(m_hDevice)[1], 0, 48000)),
+        EXPECT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_SAMPLE_RATE, MixerRequest(EnumCards(m_hDevice).back(), 0, 48000)),
                   SNDHW_ERR_DRIVER_BUSY)
             << "the card's wave drivers are in use";
-        // Each step lets the streaming thread pass one period through.
+        // Each step lets the streaming thread pass a period through.
         for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
-            platform::clock::Advance(10000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (platform::clock::IsVirtual()) {
+                platform::clock::Advance(10000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         ASSERT_EQ(control->Stop(), S_OK);
-        EXPECT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_SAMPLE_RATE, MixerRequest(EnumCards(m_hDevice)[1], 0, RATE)), 0u);
+        EXPECT_EQ(Send(m_hDevice, IOCTL_SNDHW_SET_SAMPLE_RATE, MixerRequest(EnumCards(m_hDevice).back(), 0, RATE)), 0u);
         for (IPin* pin : {captureOut, riaaIn, riaaOut, renderIn})
             pin->Release();
         graph->RemoveFilter(capture);
@@ -236,6 +282,7 @@ protected:
     }
 
     HMODULE m_hModule = nullptr;
+    std::unique_ptr<CDaemonProcess> m_pDaemon;
     HANDLE m_hDevice = INVALID_HANDLE_VALUE;
     std::string m_strTap;
 };
@@ -252,21 +299,11 @@ TEST_F(PhonoGraphTest, TurntableArrivesEqualisedOnTheLaterCard)
         StartCards(c.dFrequency);
         Play(700);
 
-        // The filter's own answer to the same tone, past its settling.
-        std::vector<int16_t> reference = Tone(c.dFrequency, RATE);
-        CRiaaEqualizer equalizer;
-        equalizer.SetCoefficients(CRiaaCoefficients::ForSampleRate(RATE, TRUE));
-        equalizer.ProcessBuffer(reference.data(), reference.size(), 2);
-        const double expected = LevelDb(reference, 2, RATE / 4, RATE / 4);
+        const double expected = FilteredLevelDb(c.dFrequency);
         EXPECT_NEAR(expected - LevelDb(Tone(c.dFrequency, RATE), 2, 0, RATE), c.dNominalGainDb, 0.5);
 
-        const std::vector<int16_t> tap = TapOf(m_strTap.substr(0, m_strTap.size() - 4) + "-2.wav");
-        size_t start = 0;
-        while (start * 6 < tap.size() && tap[start * 6] == 0)
-            ++start;
-        ASSERT_LT((start + RATE / 2) * 6, tap.size()) << "half a second of sound reached the second card";
-        const double measured = LevelDb(tap, 6, start + RATE / 4, RATE / 4);
-        EXPECT_NEAR(measured, expected, 0.5);
+        const double measured = SteadyLevelDb(TapOf(m_strTap.substr(0, m_strTap.size() - 4) + "-2.wav"));
+        EXPECT_NEAR(measured, expected, 0.5) << "half a second of sound reached the second card";
         RecordProperty("level_" + std::to_string(static_cast<int>(c.dFrequency)), std::to_string(measured - expected));
         ReadHwInfo(m_hDevice, EnumCards(m_hDevice)[0]); // the first card renders up to now
         EXPECT_EQ(LevelDb(TapOf(m_strTap), 6, 0, RATE), -200.0) << "the first card played nothing";
@@ -275,6 +312,13 @@ TEST_F(PhonoGraphTest, TurntableArrivesEqualisedOnTheLaterCard)
         driver::ResetEmbeddedDriver();
         platform::clock::UseVirtual(0);
     }
+}
+
+TEST_F(PhonoGraphTest, TurntableArrivesEqualisedOverTheDaemon)
+{
+    StartDaemonCard(1000.0);
+    Play(800, 1);
+    EXPECT_NEAR(SteadyLevelDb(TapOf(m_strTap)), FilteredLevelDb(1000.0), 0.5);
 }
 
 } // namespace
