@@ -174,6 +174,11 @@ TEST_F(ConnectionTest, ADaemonOfTheOtherNameIsNoPrivateCard)
 
 TEST_F(ConnectionTest, SharedModeStartsOneDaemonThatEveryProgramSees)
 {
+    // A runtime folder no earlier test has used (a start that failed there
+    // is not tried again for a second).
+    const std::string folder = vantor_test::MakeScratchSubfolder("shared");
+    chmod(folder.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     platform::device::SetDeviceMode(EDeviceMode::Shared);
     HANDLE device = OpenNtDevice();
     ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
