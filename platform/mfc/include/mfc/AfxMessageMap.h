@@ -97,6 +97,7 @@ private:
 
 #define END_MESSAGE_MAP()                                                      \
     {0, 0, 0, 0, 0, NULL}};                                                    \
+    static_assert(sizeof(ThisClass) > 0, "a map of a complete class");         \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,    \
                                           &_messageEntries[0]};                \
     return &messageMap;                                                        \
