@@ -1,11 +1,15 @@
-// The demo's application object. With "--script FOLDER" on the command
-// line it drives itself as a person would (headless), writes screenshots
-// into FOLDER and ends with 0 when every step did what it should.
+// The demo's application object: it runs the property sheet modally from
+// InitInstance and ends with it, as the panel does. With "--script FOLDER"
+// on the command line it drives the sheet as a person would (headless),
+// one step each time the sheet's loop is idle, writes screenshots into
+// FOLDER and ends with 0 when every step did what it should.
 #pragma once
 
-#include "CDemoFrame.h"
+#include "CDemoSheet.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CDemoApp : public CWinApp {
 public:
@@ -16,10 +20,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 private:
-    bool RunScript(const std::string& strFolder);
-    bool Shot(const std::string& strFolder, const char* pszName);
-    bool Check(bool bOk, const char* pszWhat);
+    void ScheduleScript(const std::string& strFolder);
+    void RunStep(size_t nStep);
+    void Shot(const char* pszName);
+    void Check(bool bOk, const char* pszWhat);
 
-    CDemoFrame m_frame;
-    int m_nScriptResult = -1;
+    CDemoSheet m_sheet;
+    std::vector<std::function<void()>> m_steps;
+    std::string m_strFolder;
+    bool m_bScript = false;
+    bool m_bScriptOk = true;
 };

@@ -7,17 +7,9 @@ const char* const kEntries[] = {"Default", "Ocean", "Sunset", "Forest"};
 
 } // namespace
 
-// --- CDemoPage ---
-
-BOOL CDemoPage::CreatePage(CWnd* pParent, const RECT& rect, UINT nID)
-{
-    // The form view binds the items in its OnInitialUpdate.
-    return Create(NULL, NULL, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, rect, pParent, nID);
-}
-
 // --- CMixerPage ---
 
-BEGIN_MESSAGE_MAP(CMixerPage, CDemoPage)
+BEGIN_MESSAGE_MAP(CMixerPage, CPropertyPage)
     ON_WM_PAINT()
     ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -67,7 +59,7 @@ CRect CMixerPage::LabelRect(int nFader) const
 void CMixerPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     // The fader's own handler runs first (reflection), then the labels follow.
-    CDemoPage::OnVScroll(nSBCode, nPos, pScrollBar);
+    CPropertyPage::OnVScroll(nSBCode, nPos, pScrollBar);
     for (int i = 0; i < FADER_COUNT; ++i) {
         CRect rcLabel = LabelRect(i);
         InvalidateRect(&rcLabel);
@@ -76,7 +68,7 @@ void CMixerPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 
 // --- CListPage ---
 
-BEGIN_MESSAGE_MAP(CListPage, CDemoPage)
+BEGIN_MESSAGE_MAP(CListPage, CPropertyPage)
     ON_WM_PAINT()
     ON_NOTIFY(LVN_ITEMCHANGED, ID_LIST, OnItemChanged)
 END_MESSAGE_MAP()

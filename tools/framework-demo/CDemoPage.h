@@ -1,4 +1,4 @@
-// The demo's pages: form views made from the dialog templates of the
+// The demo's pages: property pages made from the dialog templates of the
 // program's resources, whose items are bound to the demo's control classes
 // with DDX_Control. The mixer page shows its faders' levels; the list page
 // the chosen entry.
@@ -8,18 +8,12 @@
 #include "CDemoFader.h"
 #include "CDemoList.h"
 
-#include <afxext.h>
+#include <afxdlgs.h>
 
-class CDemoPage : public CFormView {
-public:
-    explicit CDemoPage(UINT nIDTemplate) : CFormView(nIDTemplate) {}
-    BOOL CreatePage(CWnd* pParent, const RECT& rect, UINT nID);
-};
-
-class CMixerPage : public CDemoPage {
+class CMixerPage : public CPropertyPage {
 public:
     enum { IDD = 101, ID_FADER_FIRST = 1680, FADER_COUNT = 3, ID_NAME = 1690 };
-    CMixerPage() : CDemoPage(IDD) {}
+    CMixerPage() : CPropertyPage(IDD) {}
     CDemoFader m_faders[FADER_COUNT];
     CDemoEdit m_name;
     CString m_strName = "Studio A";
@@ -35,10 +29,10 @@ private:
     CRect LabelRect(int nFader) const;
 };
 
-class CListPage : public CDemoPage {
+class CListPage : public CPropertyPage {
 public:
     enum { IDD = 102, ID_LIST = 1700 };
-    CListPage() : CDemoPage(IDD) {}
+    CListPage() : CPropertyPage(IDD) {}
     CDemoList m_list;
     CString m_strChosen;
 

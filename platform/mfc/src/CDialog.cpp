@@ -91,11 +91,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     CWnd* pOwner = GetSafeOwner(m_pParentWnd, &m_hWndTop);
     HWND hWndParent = pOwner ? pOwner->m_hWnd : NULL;
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
+    const BOOL bEnableParent = DisableOwnerForModal(hWndParent);
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     if (CreateDlgIndirect(lpTemplate, pOwner) && (m_nFlags & WF_CONTINUEMODAL)) {
@@ -105,13 +101,7 @@ INT_PTR CDialog::DoModal()
         RunModalLoop(dwFlags);
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
-    if (m_hWnd)
-        SetWindowPos(NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
-    DestroyWindow();
+    EndModalRun(hWndParent, bEnableParent);
     return m_nModalResult;
 }
 

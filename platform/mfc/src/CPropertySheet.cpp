@@ -44,6 +44,7 @@ CPropertySheet::CPropertySheet(LPCSTR pszCaption, CWnd* pParentWnd, UINT iSelect
 
 CPropertySheet::~CPropertySheet()
 {
+    m_wrapTabs.m_hWnd = NULL;
     if (m_hWnd)
         DestroyWindow();
 }
@@ -147,7 +148,17 @@ void CPropertySheet::SetTitle(LPCSTR lpszText, UINT nStyle)
 
 CTabCtrl* CPropertySheet::GetTabControl() const
 {
-    return static_cast<CTabCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(PSM_GETTABCONTROL))));
+    HWND hTabs = reinterpret_cast<HWND>(SendMessage(PSM_GETTABCONTROL));
+    if (!hTabs)
+        return NULL;
+    // The program's own object when it bound one (a class of its own)...
+    CWnd* pWnd = CWnd::FromHandlePermanent(hTabs);
+    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CTabCtrl)))
+        return static_cast<CTabCtrl*>(pWnd);
+    // ...else the sheet's plain wrapper, which is really a CTabCtrl (a
+    // temporary object would be a CWnd) and owns nothing.
+    m_wrapTabs.m_hWnd = hTabs;
+    return &m_wrapTabs;
 }
 
 void CPropertySheet::EnableStackedTabs(BOOL bStacked)
@@ -179,11 +190,7 @@ INT_PTR CPropertySheet::DoModal()
     HWND hWndParent = pOwner ? pOwner->m_hWnd : NULL;
     m_psh.hwndParent = hWndParent;
     m_psh.dwFlags |= PSH_MODELESS;
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
+    const BOOL bEnableParent = DisableOwnerForModal(hWndParent);
     m_nModalResult = IDCANCEL;
     t_pSheetInit = this;
     HWND hSheet = reinterpret_cast<HWND>(PropertySheetA(&m_psh));
@@ -202,14 +209,8 @@ INT_PTR CPropertySheet::DoModal()
         if (GetStyle() & DS_NOIDLEMSG)
             dwFlags |= MLF_NOIDLEMSG;
         nResult = RunModalLoop(dwFlags);
-        if (m_hWnd)
-            SetWindowPos(NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
-    DestroyWindow();
+    EndModalRun(hWndParent, bEnableParent);
     return nResult;
 }
 

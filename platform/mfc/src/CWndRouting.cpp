@@ -274,6 +274,26 @@ void CWnd::EndModalLoop(int nResult)
     }
 }
 
+BOOL CWnd::DisableOwnerForModal(HWND hWndOwner)
+{
+    if (!hWndOwner || !::IsWindowEnabled(hWndOwner))
+        return FALSE;
+    ::EnableWindow(hWndOwner, FALSE);
+    return TRUE;
+}
+
+void CWnd::EndModalRun(HWND hWndOwner, BOOL bEnableOwner)
+{
+    // Hidden first, so that enabling the owner does not activate this.
+    if (m_hWnd)
+        SetWindowPos(NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bEnableOwner)
+        ::EnableWindow(hWndOwner, TRUE);
+    if (hWndOwner && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndOwner);
+    DestroyWindow();
+}
+
 void CWnd::BeginModalState()
 {
     EnableWindow(FALSE);

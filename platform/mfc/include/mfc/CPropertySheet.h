@@ -62,6 +62,7 @@ private:
     CWnd* m_pParentWnd = NULL;
     BOOL m_bStacked = TRUE;
     BOOL m_bModeless = FALSE;
+    mutable CTabCtrl m_wrapTabs;   // GetTabControl's answer when no object is bound
 };
 
 int CALLBACK AfxPropSheetCallback(HWND hWnd, UINT message, LPARAM lParam);

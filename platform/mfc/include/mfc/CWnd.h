@@ -328,6 +328,12 @@ protected:
     // detached on failure. TRUE when the window exists.
     BOOL EndWindowCreation(HWND hWnd, BOOL bNotHooked);
 
+    // A modal run's start and end around the loop: the owner is disabled
+    // (TRUE when this did it); at the end the window hides, the owner gets
+    // its input and activation back, and the window is destroyed.
+    static BOOL DisableOwnerForModal(HWND hWndOwner);
+    void EndModalRun(HWND hWndOwner, BOOL bEnableOwner);
+
     WNDPROC m_pfnSuper = NULL;   // the procedure behind DefWindowProc
     int m_nModalResult = -1;
 
