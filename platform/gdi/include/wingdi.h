@@ -283,6 +283,11 @@ static_assert(sizeof(LOGFONTA) == 60 && sizeof(TEXTMETRICA) == 56);
 #ifndef DT_HIDEPREFIX
 #define DT_HIDEPREFIX 0x00100000
 #endif
+#ifndef DT_END_ELLIPSIS
+#define DT_PATH_ELLIPSIS 0x00004000
+#define DT_END_ELLIPSIS 0x00008000
+#define DT_WORD_ELLIPSIS 0x00040000
+#endif
 
 // --- LoadImageA (guarded like the DrawTextA formats) ---
 #ifndef IMAGE_BITMAP

@@ -129,6 +129,46 @@ void CTextLayout::DrawLine(const tagLINE& line, int x, int y, const RECT* pClip)
     }
 }
 
+void CTextLayout::Ellipsize(tagLINE& line, int nMaxWidth)
+{
+    static const std::u32string DOTS = U"...";
+    if (Measure(line.text) <= nMaxWidth)
+        return;
+    std::u32string head = line.text;
+    std::u32string tail;
+    if (m_uFormat & DT_PATH_ELLIPSIS) {
+        // The last part of a path stays; the middle gives way.
+        const size_t slash = line.text.find_last_of(U"\\/");
+        if (slash != std::u32string::npos && slash > 0) {
+            head = line.text.substr(0, slash);
+            tail = line.text.substr(slash);
+        }
+    }
+    auto fits = [&](const std::u32string& candidate) { return Measure(candidate + DOTS + tail) <= nMaxWidth; };
+    if (m_uFormat & DT_WORD_ELLIPSIS) {
+        while (!head.empty() && !fits(head)) {
+            const size_t space = head.find_last_of(U' ');
+            head.resize(space == std::u32string::npos ? head.size() - 1 : space);
+        }
+    } else {
+        while (!head.empty() && !fits(head))
+            head.pop_back();
+    }
+    if (head.empty() && !tail.empty() && !fits(head)) {
+        // Not even the last part fits: cut it at its end instead.
+        head = line.text;
+        tail.clear();
+        while (!head.empty() && !fits(head))
+            head.pop_back();
+    }
+    std::vector<int> kept;
+    for (int index : line.vecUnderlined)
+        if (index < static_cast<int>(head.size()))
+            kept.push_back(index);
+    line.text = head + DOTS + tail;
+    line.vecUnderlined = std::move(kept);
+}
+
 int CTextLayout::Run(RECT& rect)
 {
     const TEXTMETRICA& metrics = m_painter.Font().Metrics();
@@ -140,6 +180,10 @@ int CTextLayout::Run(RECT& rect)
     const int nRectHeight = ClampCoordinate(LONGLONG(rect.bottom) - rect.top);
     if ((m_uFormat & DT_WORDBREAK) && !bSingleLine)
         Wrap(nRectWidth);
+    if (m_uFormat & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+        for (tagLINE& line : m_vecLines)
+            Ellipsize(line, nRectWidth);
+    }
     int nMaxWidth = 0;
     for (tagLINE& line : m_vecLines) {
         line.nWidth = Measure(line.text);

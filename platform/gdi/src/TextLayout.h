@@ -32,6 +32,10 @@ private:
     int CharAdvance(const std::u32string& line, size_t index, int xSoFar);
     int Measure(const std::u32string& line);
     void DrawLine(const tagLINE& line, int x, int y, const RECT* pClip);
+    // DT_END_ELLIPSIS, DT_WORD_ELLIPSIS, DT_PATH_ELLIPSIS: a line wider
+    // than `nMaxWidth` loses characters (at its end, whole words, or the
+    // middle of a path) for "..." until it fits.
+    void Ellipsize(tagLINE& line, int nMaxWidth);
 
     CTextPainter& m_painter;
     UINT m_uFormat;

@@ -185,6 +185,33 @@ TEST(GdiText, PrefixUnderlinesItsLetterAndTabsExpand)
     EXPECT_EQ(rcTabs.right, static_cast<LONG>(LOWORD(dwTabbed)));
 }
 
+// A line too wide for its rectangle gives way to "..." where the format
+// says: at its end, by whole words, or in the middle of a path.
+TEST(GdiText, EllipsesShortenWhatDoesNotFit)
+{
+    struct tagCASE {
+        UINT format;
+        const char* text;
+        const char* fitting;   // how wide the rectangle is
+        const char* shown;
+    };
+    const tagCASE cases[] = {
+        {DT_END_ELLIPSIS, "Analog input level", "Analog in...", "Analog in..."},
+        {DT_WORD_ELLIPSIS, "Analog input level", "Analog in...", "Analog..."},
+        {DT_PATH_ELLIPSIS, "C:\\Program Files\\Vantor\\panel.exe", "C:\\Pro...\\panel.exe",
+         "C:\\Pro...\\panel.exe"},
+        {DT_END_ELLIPSIS, "Short", "Short", "Short"},
+    };
+    for (const tagCASE& c : cases) {
+        CTextCanvas drawn(200, 20);
+        CTextCanvas expected(200, 20);
+        RECT rect{0, 0, drawn.Extent(c.fitting).cx, 20};
+        DrawTextA(drawn.DC(), c.text, -1, &rect, DT_SINGLELINE | DT_NOPREFIX | c.format);
+        TextOutA(expected.DC(), 0, 0, c.shown, static_cast<int>(strlen(c.shown)));
+        EXPECT_EQ(drawn.Pixels(), expected.Pixels()) << c.text << " as " << c.shown;
+    }
+}
+
 TEST(GdiText, OpaqueModeAndOpaqueRectanglePaintTheBackground)
 {
     CTextCanvas canvas(60, 20);

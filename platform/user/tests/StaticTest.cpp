@@ -68,6 +68,16 @@ TEST_F(Static, ImagesAreKeptAsGivenAndSizeTheControl)
     platform::ui::RunUntilIdle();
     EXPECT_EQ(ClientPixel(centred, 20, 10), RGB(255, 0, 0));
     EXPECT_EQ(ClientPixel(centred, 1, 1), RGB(255, 0, 0));   // the corner colour fills around it
+    // A title names a resource image of the creating module.
+    HWND named = CreateWindowExA(0, "Static", "#130", WS_CHILD | WS_VISIBLE | SS_BITMAP, 10, 140, 50, 50, Parent(),
+                                 reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    GetWindowRect(named, &rect);
+    EXPECT_EQ(rect.right - rect.left, 4);
+    EXPECT_EQ(rect.bottom - rect.top, 2);
+    EXPECT_NE(SendMessageA(named, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(ClientPixel(named, 0, 0), RGB(10, 20, 30));
+    DestroyWindow(named);
     DestroyWindow(sized);
     DestroyWindow(centred);
     BITMAP info{};
@@ -127,6 +137,25 @@ TEST_F(Static, UsesTheColoursItsParentGivesOnItsPaintDc)
     ReleaseDC(nullptr, screen);
     DeleteObject(green);
     DeleteObject(blue);
+}
+
+// An ellipsis style keeps the caption on one line and shortens it there.
+TEST_F(Static, EllipsisStylesShortenTheCaptionOnOneLine)
+{
+    HWND shortened = MakeControl("Static", SS_LEFT | SS_ENDELLIPSIS, RECT{10, 10, 300, 40}, "Analog input level", 40);
+    HWND reference = MakeControl("Static", SS_LEFTNOWORDWRAP, RECT{10, 50, 300, 80}, "Analog in...", 41);
+    HDC dc = GetDC(shortened);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(shortened, WM_GETFONT, 0, 0)));
+    SIZE fitting{};
+    GetTextExtentPoint32A(dc, "Analog in...", 12, &fitting);
+    SelectObject(dc, old);
+    ReleaseDC(shortened, dc);
+    SetWindowPos(shortened, nullptr, 0, 0, fitting.cx, 30, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(reference, nullptr, 0, 0, fitting.cx, 30, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::RunUntilIdle();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < fitting.cx; ++x)
+            ASSERT_EQ(ClientPixel(shortened, x, y), ClientPixel(reference, x, y)) << x << "," << y;
 }
 
 TEST_F(Static, ShapesDrawInTheirSystemColours)

@@ -20,8 +20,20 @@ namespace platform::controls {
 namespace {
 
 struct CStaticState {
+    CStaticState() = default;
+    CStaticState(const CStaticState&) = delete;
+    CStaticState& operator=(const CStaticState&) = delete;
+    // A bitmap it loaded from its title is its own while it still shows
+    // it; one handed out by STM_SETIMAGE belongs to the caller then.
+    ~CStaticState()
+    {
+        if (m_hLoadedBitmap && m_hLoadedBitmap == m_hImage)
+            DeleteObject(m_hLoadedBitmap);
+    }
+
     HANDLE m_hImage = nullptr;
     UINT m_nImageType = IMAGE_BITMAP;
+    HBITMAP m_hLoadedBitmap = nullptr;
 };
 
 DWORD StyleOf(HWND control) { return static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)); }
@@ -81,6 +93,8 @@ void LoadTitleImage(HWND control, CStaticState& state, const CREATESTRUCTA& crea
         return;
     state.m_hImage = image;
     state.m_nImageType = ImageKind(type);
+    if (type == SS_BITMAP)
+        state.m_hLoadedBitmap = static_cast<HBITMAP>(image);
     FitToImage(control, image, state.m_nImageType);
 }
 
@@ -98,6 +112,13 @@ UINT TextFormat(DWORD style)
     }
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
+    // An ellipsis style keeps the text on one line and shortens it there.
+    switch (style & SS_ELLIPSISMASK) {
+    case SS_ENDELLIPSIS: format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_END_ELLIPSIS; break;
+    case SS_PATHELLIPSIS: format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_PATH_ELLIPSIS; break;
+    case SS_WORDELLIPSIS: format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_WORD_ELLIPSIS; break;
+    default: break;
+    }
     // A single line centred vertically.
     if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
