@@ -3,6 +3,5 @@
 vantor_benchmark(user_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user/WindowSystemBench.cpp LIBS platform_user)
 # The standard controls: one keystroke typed into an edit of 1,000 characters.
 vantor_benchmark(controls_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user/ControlsBench.cpp LIBS platform_user)
-target_include_directories(controls_bench PRIVATE ${CMAKE_SOURCE_DIR}/platform/user/src)
 # The dialog manager: a 60-control dialog from a template, created and painted once.
 vantor_benchmark(dialog_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user/DialogBench.cpp LIBS platform_user)

@@ -2,8 +2,6 @@
 // then Backspace) in an edit that holds 1,000 characters, each followed by
 // the repaint it causes, as a person typing sees it. The figure is the CPU
 // time of one keystroke.
-#include "controls/ControlClasses.h"
-
 #include <platform/clock.h>
 #include <platform/ui_harness.h>
 #include <windows.h>
@@ -16,8 +14,6 @@ namespace {
 
 HWND MakeEdit(DWORD style, int width, int height)
 {
-    static const bool registered = (RegisterEditClass(nullptr), true);
-    (void)registered;
     platform::clock::UseVirtual(1'000'000);
     platform::ui::Reset();
     HWND top = CreateWindowExA(0, "Edit", "", WS_POPUP | WS_VISIBLE | WS_BORDER | style, 20, 20, width, height,

@@ -1,21 +1,10 @@
 #include "ControlTests.h"
 
-#include "controls/ControlClasses.h"
-
 namespace user_test {
 
 void ControlTest::SetUp()
 {
     WindowTest::SetUp();
-    // Until the window library registers its system classes itself, the
-    // controls' tests register them for this program.
-    static const bool registered = [] {
-        RegisterEditClass(nullptr);
-        RegisterListBoxClass(nullptr);
-        RegisterComboBoxClass(nullptr);
-        return true;
-    }();
-    (void)registered;
     m_hParent = nullptr;
 }
 

@@ -1,6 +1,6 @@
-// Shared fixture of the standard controls' tests: the control classes
-// registered, a dialog-like parent that records the notifications it gets,
-// and helpers to read a control's state and its pixels.
+// Shared fixture of the standard controls' tests (the system classes EDIT,
+// LISTBOX and COMBOBOX): a parent that records the notifications it gets,
+// and helpers to read a control's state.
 #pragma once
 
 #include "TestWindows.h"

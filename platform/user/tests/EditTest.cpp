@@ -237,6 +237,28 @@ TEST_F(Edit, DialogCodesTellWhichKeysTheEditWants)
     EXPECT_EQ(codeFor(multi, 'A'), base | DLGC_WANTALLKEYS);
 }
 
+TEST_F(Edit, ContextMenuOffersWhatTheEditCanDo)
+{
+    HWND edit = MakeControl("Edit", WS_BORDER | ES_AUTOHSCROLL, RECT{10, 10, 210, 32}, "menu text");
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, 4);
+    std::vector<std::string> items;
+    InSteps({[&] {
+        items = platform::ui::OpenMenuItems();
+        platform::ui::ChooseMenuItem(WM_CUT);
+    }});
+    SendMessageA(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), MAKELPARAM(150, 120));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(items, (std::vector<std::string>{"&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+    EXPECT_EQ(WindowText(edit), " text");
+    EXPECT_EQ(ClipboardText(), "menu");
+    // Select All from the keyboard's menu (no point: at the caret).
+    InSteps({[] { platform::ui::ChooseMenuItem(EM_SETSEL); }});
+    SendMessageA(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), MAKELPARAM(-1, -1));
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(Selection(edit), std::make_pair(0, 5));
+}
+
 std::vector<COLORREF> PixelsOf(HWND window)
 {
     RECT rect{};

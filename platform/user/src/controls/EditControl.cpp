@@ -80,6 +80,9 @@ LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_SETTEXT:
         OnSetText(reinterpret_cast<LPCSTR>(lParam));
         return TRUE;
@@ -468,6 +471,55 @@ void CEditControl::OnMouseWheel(int delta)
 {
     if (IsMultiLine())
         OnLineScroll(-3 * delta / WHEEL_DELTA, 0);
+}
+
+// The edit's own menu (right click, Shift+F10, the Menu key). Its commands
+// are the messages they stand for, as on the platform.
+void CEditControl::OnContextMenu(POINT screen)
+{
+    if (GetFocus() != m_hWnd)
+        SetFocus(m_hWnd);
+    if (screen.x == -1 && screen.y == -1) {
+        // From the keyboard: at the caret.
+        screen = ClientPointOf(m_model.Caret());
+        screen.y += m_layout.LineHeight();
+        ClientToScreen(m_hWnd, &screen);
+    }
+    const bool bEditable = !IsReadOnly();
+    const bool bSelection = m_model.HasSelection();
+    const bool bHidden = !IsMultiLine() && (Style() & ES_PASSWORD);
+    const bool bAllSelected = m_model.SelectionStart() == 0 && m_model.SelectionEnd() == m_model.Length();
+    struct CEntry {
+        UINT m_nCommand;   // 0: a separator
+        const char* m_pszText;
+        bool m_bEnabled;
+    };
+    const CEntry entries[] = {
+        {WM_UNDO, "&Undo", bEditable && m_model.CanUndo()},
+        {0, nullptr, false},
+        {WM_CUT, "Cu&t", bEditable && bSelection && !bHidden},
+        {WM_COPY, "&Copy", bSelection && !bHidden},
+        {WM_PASTE, "&Paste", bEditable && IsClipboardFormatAvailable(CF_TEXT)},
+        {WM_CLEAR, "&Delete", bEditable && bSelection},
+        {0, nullptr, false},
+        {EM_SETSEL, "Select &All", m_model.Length() > 0 && !bAllSelected},
+    };
+    HMENU menu = CreatePopupMenu();
+    for (const CEntry& entry : entries) {
+        if (!entry.m_nCommand)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING | (entry.m_bEnabled ? MF_ENABLED : MF_GRAYED), entry.m_nCommand, entry.m_pszText);
+    }
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    if (!IsWindow(m_hWnd) || !chosen)
+        return;
+    if (chosen == EM_SETSEL)
+        SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+    else
+        SendMessageA(m_hWnd, chosen, 0, 0);
 }
 
 // --- Editing and the clipboard ---

@@ -36,6 +36,7 @@ private:
     void OnMouseMove(POINT point);
     void OnMouseUp();
     void OnMouseWheel(int delta);
+    void OnContextMenu(POINT screen);
     LRESULT OnGetDlgCode(const MSG* message) const;
     LRESULT OnGetText(WPARAM count, LPSTR buffer) const;
     void OnSetText(LPCSTR text);
