@@ -250,4 +250,29 @@ TEST_F(ComboBox, DropDownEditTypesAndShowsTheChoice)
     EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, 0, 0), MAKELONG(0, 8));
 }
 
+TEST_F(ComboBox, SimpleShowsItsListForGood)
+{
+    HWND combo = MakeCombo(*this, CBS_SIMPLE);
+    RECT window{};
+    GetWindowRect(combo, &window);
+    EXPECT_EQ(window.bottom - window.top, 200);   // no closed height
+    HWND list = FindWindowExA(combo, nullptr, "ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsWindowVisible(list));
+    ClearNotifications();
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    const POINT at = platform::ui::ClientToScreenPoint(list, POINT{10, (item.top + item.bottom) / 2});
+    platform::ui::Click(at);
+    EXPECT_EQ(Selected(combo), 2);
+    EXPECT_EQ(WindowText(combo), "48000 Hz");
+    EXPECT_TRUE(IsChild(combo, GetFocus()));   // the edit keeps the focus
+    platform::ui::Click(at);
+    const std::vector<int> codes = Notifications();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 1);
+    EXPECT_EQ(codes.back(), CBN_DBLCLK);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_FALSE(IsDropped(combo));
+}
+
 } // namespace

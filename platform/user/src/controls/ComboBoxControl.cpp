@@ -21,8 +21,6 @@ constexpr int EDGE = 2;   // the sunken frame around the field
 
 // --- The procedure ---
 
-CComboBoxControl::CComboBoxControl(HWND window) : m_hWnd(window) {}
-
 LRESULT CComboBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -43,7 +41,8 @@ LRESULT CComboBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font.Get());
     case WM_PAINT:
-        PaintControl(m_hWnd, reinterpret_cast<HDC>(wParam), [this](HDC dc, bool bLayer) { Paint(dc, bLayer); });
+        // A DC in wParam is a layer of the caller's.
+        PaintMessage(m_hWnd, wParam, [this, wParam](HDC dc) { Paint(dc, wParam != 0); });
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -266,7 +265,9 @@ bool CComboBoxControl::OnCreate(const CREATESTRUCTA* create)
 {
     const DWORD style = static_cast<DWORD>(create->style);
     m_nDroppedHeight = create->cy;
-    DWORD listStyle = WS_POPUP | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY;
+    // CBS_SIMPLE shows its list for good, as a child under the edit field.
+    const bool bSimple = (style & 3) == CBS_SIMPLE;
+    DWORD listStyle = (bSimple ? WS_CHILD | WS_VISIBLE : WS_POPUP) | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY;
     if (style & CBS_SORT)
         listStyle |= LBS_SORT;
     if (style & CBS_HASSTRINGS)
@@ -275,8 +276,9 @@ bool CComboBoxControl::OnCreate(const CREATESTRUCTA* create)
         listStyle |= LBS_OWNERDRAWFIXED;
     if (style & CBS_OWNERDRAWVARIABLE)
         listStyle |= LBS_OWNERDRAWVARIABLE;
-    m_hList = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, 10, 10, m_hWnd,
-                              nullptr, create->hInstance, m_hWnd);
+    m_hList = CreateWindowExA(bSimple ? 0 : WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, 10, 10,
+                              m_hWnd, bSimple ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(LIST_ID)) : nullptr,
+                              create->hInstance, m_hWnd);
     if (!m_hList)
         return false;
     if ((style & 3) == CBS_DROPDOWN || (style & 3) == CBS_SIMPLE) {
@@ -306,12 +308,23 @@ void CComboBoxControl::OnDestroy()
 
 void CComboBoxControl::OnWindowPosChanging(WINDOWPOS* position)
 {
-    // The height a combo is given is its dropped height; closed, it is one field high.
-    if (!position || (position->flags & SWP_NOSIZE))
+    // The height a combo is given is its dropped height; closed, it is one
+    // field high. A CBS_SIMPLE combo is as high as it is made.
+    if (!position || (position->flags & SWP_NOSIZE) || Kind() == CBS_SIMPLE)
         return;
     if (position->cy != FieldHeight())
         m_nDroppedHeight = position->cy;
     position->cy = FieldHeight();
+}
+
+void CComboBoxControl::FitClosedHeight()
+{
+    if (Kind() == CBS_SIMPLE)
+        return;
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, FieldHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboBoxControl::OnSize()
@@ -341,10 +354,7 @@ void CComboBoxControl::OnSetFont(HFONT font, bool bRedraw)
         SendMessageA(m_hEdit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (m_hList)
         SendMessageA(m_hList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    RECT window{};
-    GetWindowRect(m_hWnd, &window);
-    SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, FieldHeight(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClosedHeight();
     PlaceEdit();
     if (bRedraw)
         InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -357,10 +367,7 @@ LRESULT CComboBoxControl::OnSetItemHeight(int index, int height)
     if (index != -1)
         return ToList(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), height);
     m_nFieldHeight = height;
-    RECT window{};
-    GetWindowRect(m_hWnd, &window);
-    SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, FieldHeight(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClosedHeight();
     PlaceEdit();
     InvalidateRect(m_hWnd, nullptr, FALSE);
     return CB_OKAY;
@@ -440,6 +447,8 @@ void CComboBoxControl::OnCommand(WPARAM wParam, LPARAM lParam)
         if (code == LBN_SELCHANGE) {
             Choose(static_cast<int>(ToList(LB_GETCURSEL)));
             NotifyParent(CBN_SELCHANGE);
+        } else if (code == LBN_DBLCLK) {
+            NotifyParent(CBN_DBLCLK);
         }
         return;
     }
@@ -686,6 +695,8 @@ RECT CComboBoxControl::ButtonRect() const
 {
     RECT client{};
     GetClientRect(m_hWnd, &client);
+    if (Kind() == CBS_SIMPLE)
+        return RECT{client.right - EDGE, client.top + EDGE, client.right - EDGE, client.top + FieldHeight() - EDGE};
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     return RECT{std::max(client.left + EDGE, client.right - EDGE - width), client.top + EDGE, client.right - EDGE,
                 client.bottom - EDGE};
@@ -696,11 +707,17 @@ RECT CComboBoxControl::TextRect() const
     RECT client{};
     GetClientRect(m_hWnd, &client);
     const RECT button = ButtonRect();
-    return RECT{client.left + EDGE, client.top + EDGE, button.left, client.bottom - EDGE};
+    return RECT{client.left + EDGE, client.top + EDGE, button.left, button.bottom};
 }
 
 void CComboBoxControl::PlaceEdit() const
 {
+    if (Kind() == CBS_SIMPLE && m_hList) {
+        RECT client{};
+        GetClientRect(m_hWnd, &client);
+        SetWindowPos(m_hList, nullptr, 0, FieldHeight(), client.right, std::max<LONG>(0, client.bottom - FieldHeight()),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (!m_hEdit)
         return;
     const RECT text = TextRect();
@@ -712,13 +729,6 @@ void CComboBoxControl::PlaceEdit() const
 
 void RegisterComboBoxClass(HINSTANCE hSystem)
 {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = platform::controls::ControlWindowProc<platform::controls::CComboBoxControl>;
-    windowClass.cbWndExtra = platform::controls::CONTROL_EXTRA_BYTES;
-    windowClass.hInstance = hSystem;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "ComboBox";
-    RegisterClassExA(&windowClass);
+    using namespace platform::controls;
+    RegisterControlClass(hSystem, "ComboBox", ControlWindowProc<CComboBoxControl>, 0);
 }

@@ -21,8 +21,10 @@ public:
 private:
     template <typename T>
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+    template <typename State>
+    friend State* ControlStateFor(HWND, UINT);
 
-    explicit CComboBoxControl(HWND window);
+    CComboBoxControl() = default;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -73,6 +75,8 @@ private:
     RECT ButtonRect() const;     // the drop-down button, client coordinates
     RECT TextRect() const;       // the selection field, client coordinates
     void PlaceEdit() const;
+    // Makes the window one field high (not CBS_SIMPLE, which shows its list).
+    void FitClosedHeight();
 
     // --- Painting (ComboBoxPainting.cpp) ---
     void Paint(HDC dc, bool bIntoCallersLayer);
@@ -87,7 +91,7 @@ private:
     //               cancel, close: Idle; capture lost: cancel, close: Idle
     enum class EMouse { Idle, Pressed, Dropped };
 
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     HWND m_hList = nullptr;
     HWND m_hEdit = nullptr;
     WNDPROC m_pfnEditProc = nullptr;

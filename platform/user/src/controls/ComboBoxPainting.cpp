@@ -12,25 +12,7 @@ namespace platform::controls {
 
 namespace {
 
-void FillWith(HDC dc, const RECT& rect, int colorIndex)
-{
-    FillRect(dc, &rect, GetSysColorBrush(colorIndex));
-}
-
-// Two one-pixel rings: shadow and dark shadow at the top and left, highlight
-// and light at the bottom and right (sunken), or the reverse (raised).
-void PaintEdge(HDC dc, RECT rect, bool bSunken)
-{
-    const int outer[2] = {bSunken ? COLOR_BTNSHADOW : COLOR_3DLIGHT, bSunken ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW};
-    const int inner[2] = {bSunken ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT, bSunken ? COLOR_3DLIGHT : COLOR_BTNSHADOW};
-    for (const int* ring : {outer, inner}) {
-        FillWith(dc, RECT{rect.left, rect.top, rect.right - 1, rect.top + 1}, ring[0]);
-        FillWith(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom - 1}, ring[0]);
-        FillWith(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, ring[1]);
-        FillWith(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, ring[1]);
-        InflateRect(&rect, -1, -1);
-    }
-}
+constexpr int EDGE_WIDTH = 2;   // the sunken frame round the field
 
 } // namespace
 
@@ -39,42 +21,30 @@ void CComboBoxControl::Paint(HDC dc, bool bIntoCallersLayer)
     const int saved = SaveDC(dc);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    PaintEdge(dc, client, true);
     const RECT field = TextRect();
+    // The frame goes round the field (and the button); a CBS_SIMPLE list below has its own.
+    RECT frame{client.left, client.top, client.right, field.bottom + EDGE_WIDTH};
+    DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
     if (!m_hEdit) {
         PaintField(dc, field, bIntoCallersLayer);
     } else {
         // Around the edit field, in its colours.
         bool bDefault = false;
         HBRUSH background = ControlColorBrush(m_hWnd, m_hEdit, dc, WM_CTLCOLOREDIT, &bDefault);
-        FillRect(dc, &field, background);
+        FillBackground(dc, field, background);
     }
-    PaintButton(dc, ButtonRect());
+    const RECT button = ButtonRect();
+    if (button.right > button.left)
+        PaintButton(dc, button);
     RestoreDC(dc, saved);
 }
 
 void CComboBoxControl::PaintButton(HDC dc, const RECT& button) const
 {
-    const bool bPushed = m_bButtonDown && m_bDropped;
-    FillWith(dc, button, COLOR_BTNFACE);
-    if (bPushed)
-        FrameRect(dc, &button, GetSysColorBrush(COLOR_BTNSHADOW));
-    else
-        PaintEdge(dc, button, false);
-    // A small down arrow in the middle, one pixel lower and righter when pushed.
-    const int width = button.right - button.left;
-    const int height = button.bottom - button.top;
-    const int arrow = std::max(3, std::min(width, height) / 4);
-    const int shift = bPushed ? 1 : 0;
-    const int cx = button.left + width / 2 + shift;
-    const int top = button.top + (height - arrow) / 2 + shift;
-    const bool bEnabled = IsWindowEnabled(m_hWnd) != FALSE;
-    for (int row = 0; row < arrow; ++row) {
-        const RECT line{cx - (arrow - row), top + row, cx + (arrow - row) - 1, top + row + 1};
-        if (!bEnabled)
-            FillWith(dc, RECT{line.left + 1, line.top + 1, line.right + 1, line.bottom + 1}, COLOR_BTNHIGHLIGHT);
-        FillWith(dc, line, bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    }
+    RECT rect = button;
+    const UINT state = DFCS_SCROLLCOMBOBOX | (m_bButtonDown && m_bDropped ? DFCS_PUSHED | DFCS_FLAT : 0)
+                       | (IsWindowEnabled(m_hWnd) ? 0 : DFCS_INACTIVE);
+    DrawFrameControl(dc, &rect, DFC_SCROLL, state);
 }
 
 void CComboBoxControl::PaintField(HDC dc, const RECT& field, bool bIntoCallersLayer)
@@ -86,7 +56,7 @@ void CComboBoxControl::PaintField(HDC dc, const RECT& field, bool bIntoCallersLa
         background = GetSysColorBrush(COLOR_BTNFACE);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     }
-    FillRect(dc, &field, background);
+    FillBackground(dc, field, background);
     const bool bHighlighted = m_bFocused && !m_bDropped && bEnabled;
     RECT item = field;
     InflateRect(&item, -1, -1);
@@ -108,7 +78,7 @@ void CComboBoxControl::PaintField(HDC dc, const RECT& field, bool bIntoCallersLa
         return;
     }
     if (bHighlighted) {
-        FillWith(dc, item, COLOR_HIGHLIGHT);
+        FillSysColor(dc, item, COLOR_HIGHLIGHT);
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     }
     if (m_nSelected >= 0) {
@@ -120,8 +90,8 @@ void CComboBoxControl::PaintField(HDC dc, const RECT& field, bool bIntoCallersLa
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (bHighlighted && !bIntoCallersLayer)
-        InvertFocusFrame(dc, item);
+    if (bHighlighted && !bIntoCallersLayer && FocusCueShown(m_hWnd))
+        DrawFocusRect(dc, &item);
 }
 
 } // namespace platform::controls

@@ -165,7 +165,7 @@ POINT AlignBox(const RECT& area, SIZE size, int horizontal, int vertical)
     return at;
 }
 
-void RegisterControlClass(HINSTANCE hSystem, const char* name, WNDPROC procedure, UINT style)
+void RegisterControlClass(HINSTANCE hSystem, const char* name, WNDPROC procedure, UINT style, LPCSTR cursor)
 {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof(wc);
@@ -173,7 +173,7 @@ void RegisterControlClass(HINSTANCE hSystem, const char* name, WNDPROC procedure
     wc.lpfnWndProc = procedure;
     wc.cbWndExtra = sizeof(void*);
     wc.hInstance = hSystem;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorA(nullptr, cursor);
     wc.lpszClassName = name;
     RegisterClassExA(&wc);
 }

@@ -91,8 +91,9 @@ State* ControlStateFor(HWND window, UINT message)
 }
 
 // Registers a standard control's class for the system module: global,
-// with room for its state pointer and the arrow cursor.
-void RegisterControlClass(HINSTANCE hSystem, const char* name, WNDPROC procedure, UINT style);
+// with room for its state pointer and the arrow cursor (or `cursor`).
+void RegisterControlClass(HINSTANCE hSystem, const char* name, WNDPROC procedure, UINT style,
+                          LPCSTR cursor = IDC_ARROW);
 
 // Whether a WM_STYLECHANGED only toggled WS_VISIBLE (skins clear the bit
 // around the standard procedure's work; that is no change of look).

@@ -174,27 +174,4 @@ TEXTMETRICA FontMetrics(HWND window, HFONT font)
     return metrics;
 }
 
-// A one-pixel dotted frame drawn by inverting, so that drawing it twice
-// takes it away, as the platform's focus rectangle does.
-void InvertFocusFrame(HDC dc, const RECT& rect)
-{
-    static const WORD CHECKER[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, CHECKER);
-    HBRUSH brush = CreatePatternBrush(pattern);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    PatBlt(dc, rect.left, rect.top, width, 1, PATINVERT);
-    PatBlt(dc, rect.left, rect.bottom - 1, width, 1, PATINVERT);
-    PatBlt(dc, rect.left, rect.top + 1, 1, height - 2, PATINVERT);
-    PatBlt(dc, rect.right - 1, rect.top + 1, 1, height - 2, PATINVERT);
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBk);
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
-    DeleteObject(pattern);
-}
-
 } // namespace platform::controls

@@ -3,61 +3,33 @@
 // WM_CTLCOLOR* answer, and the fonts a control draws with.
 #pragma once
 
+#include "controls/ControlPaint.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace platform::controls {
 
-// A control keeps its object in the first pointer of its window extra bytes.
-constexpr int CONTROL_EXTRA_BYTES = sizeof(void*);
-
+// The object behind a control's window (ControlStateFor keeps it in the
+// first pointer of the window extra bytes).
 template <typename T>
 T* ControlOf(HWND window)
 {
     return reinterpret_cast<T*>(GetWindowLongPtrA(window, 0));
 }
 
-inline void AttachControl(HWND window, void* control)
-{
-    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(control));
-}
-
-// The window procedure of control class T: makes T's object at WM_NCCREATE,
-// hands it every message (T::OnMessage), and deletes it after WM_NCDESTROY.
+// The window procedure of control class T: its object is made at
+// WM_NCCREATE and deleted after WM_NCDESTROY (ControlStateFor, ControlPaint.h),
+// and gets every message in between (T::OnMessage).
 template <typename T>
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    T* control = ControlOf<T>(window);
-    if (!control) {
-        if (message != WM_NCCREATE)
-            return DefWindowProcA(window, message, wParam, lParam);
-        control = new T(window);
-        AttachControl(window, control);
-    }
-    if (message == WM_NCDESTROY) {
-        AttachControl(window, nullptr);
-        delete control;
+    T* control = ControlStateFor<T>(window, message);
+    if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
-    }
+    control->m_hWnd = window;
     return control->OnMessage(message, wParam, lParam);
-}
-
-// WM_PAINT of a control: into the DC a caller passed in wParam, as a layer
-// of the caller's (nothing else is touched, the update region stays), or
-// else between BeginPaint and EndPaint. `paint(dc, bIntoCallersLayer)`.
-template <typename F>
-void PaintControl(HWND window, HDC callersDC, F paint)
-{
-    if (callersDC) {
-        paint(callersDC, true);
-        return;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    if (dc)
-        paint(dc, false);
-    EndPaint(window, &ps);
 }
 
 // Sends WM_COMMAND (id, code) from `control` to `receiver`.
@@ -97,10 +69,6 @@ bool WriteClipboardText(HWND owner, const std::string& text);
 
 // The metrics of `font` as the window's DC measures it.
 TEXTMETRICA FontMetrics(HWND window, HFONT font);
-
-// The dotted focus frame around `rect`, drawn by inverting so that drawing
-// it twice takes it away.
-void InvertFocusFrame(HDC dc, const RECT& rect);
 
 // The ANSI code page's case-insensitive comparison of two texts, for the
 // list's sort order and its searches: < 0, 0 or > 0.

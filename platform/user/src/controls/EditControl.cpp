@@ -26,8 +26,6 @@ LRESULT PackPair(size_t low, size_t high)
 
 // --- The procedure ---
 
-CEditControl::CEditControl(HWND window) : m_hWnd(window) {}
-
 LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -35,7 +33,8 @@ LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnCreate(reinterpret_cast<const CREATESTRUCTA*>(lParam));
         return DefWindowProcA(m_hWnd, message, wParam, lParam);
     case WM_PAINT:
-        PaintControl(m_hWnd, reinterpret_cast<HDC>(wParam), [this](HDC dc, bool bLayer) { Paint(dc, bLayer); });
+        // A DC in wParam is a layer of the caller's.
+        PaintMessage(m_hWnd, wParam, [this, wParam](HDC dc) { Paint(dc, wParam != 0); });
         return 0;
     case WM_ERASEBKGND:
         return 1;   // WM_PAINT fills the background with the WM_CTLCOLOR* brush
@@ -891,13 +890,6 @@ size_t CEditControl::PosFromClient(POINT point) const
 
 void RegisterEditClass(HINSTANCE hSystem)
 {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = platform::controls::ControlWindowProc<platform::controls::CEditControl>;
-    windowClass.cbWndExtra = platform::controls::CONTROL_EXTRA_BYTES;
-    windowClass.hInstance = hSystem;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    windowClass.lpszClassName = "Edit";
-    RegisterClassExA(&windowClass);
+    using namespace platform::controls;
+    RegisterControlClass(hSystem, "Edit", ControlWindowProc<CEditControl>, CS_DBLCLKS, IDC_IBEAM);
 }

@@ -20,8 +20,10 @@ public:
 private:
     template <typename T>
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+    template <typename State>
+    friend State* ControlStateFor(HWND, UINT);
 
-    explicit CEditControl(HWND window);
+    CEditControl() = default;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // --- Message handlers ---
@@ -94,7 +96,7 @@ private:
 
     enum class EMouse { Idle, SelectingCharacters, SelectingWords };
 
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     CEditModel m_model;
     CEditLayout m_layout;
     CControlFont m_font;

@@ -26,7 +26,7 @@ void CEditControl::Paint(HDC dc, bool bIntoCallersLayer)
     HBRUSH background = ControlColorBrush(GetParent(m_hWnd), m_hWnd, dc, colorMessage, &bDefaultColors);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    FillRect(dc, &client, background);
+    FillBackground(dc, client, background);
     if (!bEnabled && bDefaultColors)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SelectObject(dc, m_font.ForDrawing(bIntoCallersLayer));

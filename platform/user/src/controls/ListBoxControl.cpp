@@ -20,8 +20,6 @@ constexpr DWORD TYPE_AHEAD_MILLISECONDS = 1000;
 
 // --- The procedure ---
 
-CListBoxControl::CListBoxControl(HWND window) : m_hWnd(window) {}
-
 LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -37,7 +35,8 @@ LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font.Get());
     case WM_PAINT:
-        PaintControl(m_hWnd, reinterpret_cast<HDC>(wParam), [this](HDC dc, bool bLayer) { Paint(dc, bLayer); });
+        // A DC in wParam is a layer of the caller's.
+        PaintMessage(m_hWnd, wParam, [this, wParam](HDC dc) { Paint(dc, wParam != 0); });
         return 0;
     case WM_ERASEBKGND:
         return 1;   // WM_PAINT fills the background with the WM_CTLCOLORLISTBOX brush
@@ -352,8 +351,8 @@ void CListBoxControl::UserSelect(int index)
     if (m_model.Selected() == index)
         return;
     OnSetCurSel(index);
-    // A combo's list tells its combo only when a choice is made (see ComboBoxControl.cpp).
-    if (!m_hCombo)
+    // A drop-down list tells its combo only when a choice is made (see ComboBoxControl.cpp).
+    if (!IsDrivenByCombo())
         NotifyOwner(LBN_SELCHANGE);
 }
 
@@ -438,12 +437,14 @@ void CListBoxControl::OnChar(char character)
 
 void CListBoxControl::OnMouseDown(POINT point, bool bDoubleClick)
 {
-    if (!m_hCombo && GetFocus() != m_hWnd)
-        SetFocus(m_hWnd);
+    // The list of a CBS_SIMPLE combo leaves the focus with the combo's edit.
+    const HWND focus = m_hCombo ? m_hCombo : m_hWnd;
+    if (!IsDrivenByCombo() && GetFocus() != focus && !(m_hCombo && IsChild(m_hCombo, GetFocus())))
+        SetFocus(focus);
     const int index = ItemAt(point);
     if (index >= 0)
         UserSelect(index);
-    if (!m_hCombo) {
+    if (!IsDrivenByCombo()) {
         m_bTracking = true;
         SetCapture(m_hWnd);
     }
@@ -624,17 +625,8 @@ void CListBoxControl::InvalidateItem(int index)
 
 void RegisterListBoxClass(HINSTANCE hSystem)
 {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = platform::controls::ControlWindowProc<platform::controls::CListBoxControl>;
-    windowClass.cbWndExtra = platform::controls::CONTROL_EXTRA_BYTES;
-    windowClass.hInstance = hSystem;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "ListBox";
-    RegisterClassExA(&windowClass);
+    using namespace platform::controls;
+    RegisterControlClass(hSystem, "ListBox", ControlWindowProc<CListBoxControl>, CS_DBLCLKS);
     // The drop-down part of a combo box: the same list, shown above others.
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_SAVEBITS;
-    windowClass.lpszClassName = "ComboLBox";
-    RegisterClassExA(&windowClass);
+    RegisterControlClass(hSystem, "ComboLBox", ControlWindowProc<CListBoxControl>, CS_DBLCLKS | CS_SAVEBITS);
 }

@@ -19,8 +19,10 @@ public:
 private:
     template <typename T>
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+    template <typename State>
+    friend State* ControlStateFor(HWND, UINT);
 
-    explicit CListBoxControl(HWND window);
+    CListBoxControl() = default;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // --- Message handlers ---
@@ -61,6 +63,9 @@ private:
     void UserSelect(int index);
     void NotifyOwner(UINT code) const;
     bool Notifies() const { return m_hCombo || (Style() & LBS_NOTIFY); }
+    // A combo's drop-down list is driven by its combo (which keeps the
+    // capture); the always-shown list of CBS_SIMPLE takes its own mouse.
+    bool IsDrivenByCombo() const { return m_hCombo && (Style() & WS_POPUP); }
     void DeleteItemData(int index) const;
 
     // --- Geometry ---
@@ -77,7 +82,7 @@ private:
     void Paint(HDC dc, bool bIntoCallersLayer);
     void PaintItem(HDC dc, int index, const RECT& rect, bool bIntoCallersLayer);
 
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     HWND m_hCombo = nullptr;
     CListBoxModel m_model;
     CControlFont m_font;

@@ -1,7 +1,7 @@
 // How the list box draws itself in the classic look: the WM_CTLCOLORLISTBOX
 // background (asked of the combo box for a combo's list), items in the DC's
 // text colour, the selected item in the highlight colours, and the dotted
-// focus rectangle on the focused item. Owner-drawn items are drawn by the
+// focus rectangle on the focused item while the keyboard cues show it. Owner-drawn items are drawn by the
 // owner through WM_DRAWITEM. WM_PAINT with a DC in wParam paints the whole
 // client into that DC, without grey levels in its text (see ControlSupport.h).
 #include "controls/ListBoxControl.h"
@@ -16,7 +16,7 @@ void CListBoxControl::Paint(HDC dc, bool bIntoCallersLayer)
                                           &bDefaultColors);
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    FillRect(dc, &client, background);
+    FillBackground(dc, client, background);
     if (!IsWindowEnabled(m_hWnd) && bDefaultColors)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SelectObject(dc, m_font.ForDrawing(bIntoCallersLayer));
@@ -33,7 +33,7 @@ void CListBoxControl::Paint(HDC dc, bool bIntoCallersLayer)
 void CListBoxControl::PaintItem(HDC dc, int index, const RECT& rect, bool bIntoCallersLayer)
 {
     const bool bSelected = index == m_model.Selected();
-    const bool bFocusShown = m_bFocused && !m_hCombo && index == m_model.Focused();
+    const bool bFocusShown = m_bFocused && !m_hCombo && index == m_model.Focused() && FocusCueShown(m_hWnd);
     if (IsOwnerDrawn()) {
         DRAWITEMSTRUCT draw{};
         draw.CtlType = m_hCombo ? ODT_COMBOBOX : ODT_LISTBOX;
@@ -66,7 +66,7 @@ void CListBoxControl::PaintItem(HDC dc, int index, const RECT& rect, bool bIntoC
         SetTextColor(dc, oldText);
     // A caller's layer gets no inverted pixels: its colours stay its own.
     if (bFocusShown && !bIntoCallersLayer)
-        InvertFocusFrame(dc, rect);
+        DrawFocusRect(dc, &rect);
 }
 
 } // namespace platform::controls
