@@ -217,6 +217,16 @@ TEST_F(Edit, MultiLineWrapsAndAnswersLineQueries)
     Chord({VK_CONTROL}, VK_HOME);
     Chord({}, VK_DOWN);
     EXPECT_EQ(Selection(edit), std::make_pair(12, 12));
+
+    // Scrolling by message: EM_SCROLL answers the lines it moved.
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), FALSE);
+    MoveWindow(edit, 10, 10, 100, 40, TRUE);
+    EXPECT_EQ(SendMessageA(edit, EM_SCROLL, SB_LINEDOWN, 0), MAKELONG(1, TRUE));
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    SendMessageA(edit, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SendMessageA(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(Edit, DialogCodesTellWhichKeysTheEditWants)

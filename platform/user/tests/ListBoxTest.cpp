@@ -158,6 +158,35 @@ TEST_F(ListBox, KeysMoveTheSelectionAndTypingFindsItems)
     EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
 }
 
+TEST_F(ListBox, ScrollMessagesAndTheWheelMoveTheTopItem)
+{
+    HWND list = MakeList(*this, 0, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
+    RECT client{};
+    GetClientRect(list, &client);
+    const int page = client.bottom / static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(page, 1);
+    ASSERT_LT(page, 12);
+    struct CStep {
+        UINT m_nMessage;
+        WPARAM m_wParam;
+        int m_nTop;
+    };
+    const CStep steps[] = {
+        {WM_VSCROLL, SB_LINEDOWN, 1},
+        {WM_VSCROLL, SB_PAGEDOWN, 1 + page - 1},
+        {WM_VSCROLL, SB_BOTTOM, 12 - page},   // the last page stays full
+        {WM_VSCROLL, SB_LINEDOWN, 12 - page},
+        {WM_VSCROLL, SB_TOP, 0},
+        {WM_VSCROLL, SB_LINEUP, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 3},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 6},
+    };
+    for (const CStep& step : steps) {
+        SendMessageA(list, step.m_nMessage, step.m_wParam, 0);
+        EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), step.m_nTop) << step.m_wParam;
+    }
+}
+
 TEST_F(ListBox, OwnerDrawnVariableItemsAreMeasuredAndDrawnByTheOwner)
 {
     std::vector<UINT> measured;

@@ -79,6 +79,16 @@ LRESULT CEditControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        OnScroll(message == WM_VSCROLL, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case EM_SCROLL: {
+        if (!IsMultiLine() || wParam > SB_PAGEDOWN)
+            return FALSE;
+        const int moved = OnScroll(true, static_cast<UINT>(wParam), 0);
+        return MAKELONG(static_cast<WORD>(moved), TRUE);
+    }
     case WM_CONTEXTMENU:
         OnContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
@@ -867,6 +877,34 @@ void CEditControl::OnLineScroll(int lines, int pixels)
     m_nScrollX = std::clamp(m_nScrollX + pixels, 0, std::max(0, m_layout.Width()));
     PlaceCaret();
     Invalidate();
+}
+
+int CEditControl::OnScroll(bool bVertical, UINT code, int thumb)
+{
+    if (!IsMultiLine())
+        return 0;
+    const int page = bVertical ? std::max(1, VisibleLines() - 1) : std::max(1, (m_rcFormat.right - m_rcFormat.left) * 2 / 3);
+    const int line = bVertical ? 1 : m_layout.AverageCharWidth();
+    const int current = bVertical ? static_cast<int>(m_nFirstLine) : m_nScrollX;
+    const int end = bVertical ? static_cast<int>(m_layout.LineCount()) : m_layout.Width();
+    int target = current;
+    switch (code) {
+    case SB_LINEUP: target = current - line; break;
+    case SB_LINEDOWN: target = current + line; break;
+    case SB_PAGEUP: target = current - page; break;
+    case SB_PAGEDOWN: target = current + page; break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = end; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: target = thumb; break;
+    default: return 0;
+    }
+    const size_t firstBefore = m_nFirstLine;
+    if (bVertical)
+        OnLineScroll(target - current, 0);
+    else
+        OnLineScroll(0, target - current);
+    return static_cast<int>(m_nFirstLine) - static_cast<int>(firstBefore);
 }
 
 POINT CEditControl::ClientPointOf(size_t pos) const

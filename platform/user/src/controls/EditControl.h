@@ -51,6 +51,9 @@ private:
     void OnSetMargins(UINT which, int left, int right);
     void OnSetReadOnly(bool bReadOnly);
     void OnLineScroll(int lines, int pixels);
+    // WM_VSCROLL and EM_SCROLL (vertical), WM_HSCROLL: an SB_* code and the
+    // thumb's position; answers the lines moved.
+    int OnScroll(bool bVertical, UINT code, int thumb);
 
     // --- Editing ---
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }

@@ -75,6 +75,9 @@ LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
     case LB_ADDSTRING:
         return OnAddString(lParam);
     case LB_INSERTSTRING:
@@ -479,6 +482,22 @@ void CListBoxControl::OnMouseUp()
 void CListBoxControl::OnMouseWheel(int delta)
 {
     OnSetTopIndex(m_model.Top() - 3 * delta / WHEEL_DELTA);
+}
+
+void CListBoxControl::OnVScroll(UINT code, int thumb)
+{
+    const int top = m_model.Top();
+    switch (code) {
+    case SB_LINEUP: OnSetTopIndex(top - 1); break;
+    case SB_LINEDOWN: OnSetTopIndex(top + 1); break;
+    case SB_PAGEUP: OnSetTopIndex(top - std::max(1, PageSize() - 1)); break;
+    case SB_PAGEDOWN: OnSetTopIndex(top + std::max(1, PageSize() - 1)); break;
+    case SB_TOP: OnSetTopIndex(0); break;
+    case SB_BOTTOM: OnSetTopIndex(m_model.Count()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: OnSetTopIndex(thumb); break;
+    default: break;
+    }
 }
 
 // --- Geometry ---

@@ -35,6 +35,8 @@ private:
     void OnMouseMove(POINT point);
     void OnMouseUp();
     void OnMouseWheel(int delta);
+    // WM_VSCROLL: the SB_* code, and the thumb's position for SB_THUMB*.
+    void OnVScroll(UINT code, int thumb);
     LRESULT OnAddString(LPARAM value);
     LRESULT OnInsertString(int index, LPARAM value);
     LRESULT OnDeleteString(int index);
