@@ -195,7 +195,7 @@ TEST_F(Edit, LimitsReadOnlyNumberAndFixedWidth)
 
 TEST_F(Edit, MultiLineWrapsAndAnswersLineQueries)
 {
-    HWND edit = MakeControl("Edit", WS_BORDER | ES_MULTILINE | ES_WANTRETURN, RECT{10, 10, 110, 110});
+    HWND edit = MakeControl("Edit", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN, RECT{10, 10, 126, 110});
     SetFocus(edit);
     platform::ui::Type("first line\r");
     platform::ui::Type("a longer second line that must wrap");
@@ -227,6 +227,10 @@ TEST_F(Edit, MultiLineWrapsAndAnswersLineQueries)
     EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     SendMessageA(edit, WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, SendMessageA(edit, EM_GETLINECOUNT, 0, 0) - 1);
+    EXPECT_EQ(info.nPos, SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
 TEST_F(Edit, DialogCodesTellWhichKeysTheEditWants)

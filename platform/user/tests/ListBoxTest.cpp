@@ -160,7 +160,7 @@ TEST_F(ListBox, KeysMoveTheSelectionAndTypingFindsItems)
 
 TEST_F(ListBox, ScrollMessagesAndTheWheelMoveTheTopItem)
 {
-    HWND list = MakeList(*this, 0, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
+    HWND list = MakeList(*this, WS_VSCROLL, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
     RECT client{};
     GetClientRect(list, &client);
     const int page = client.bottom / static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
@@ -184,7 +184,21 @@ TEST_F(ListBox, ScrollMessagesAndTheWheelMoveTheTopItem)
     for (const CStep& step : steps) {
         SendMessageA(list, step.m_nMessage, step.m_wParam, 0);
         EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), step.m_nTop) << step.m_wParam;
+        // The scroll bar follows: its range is the items, its page what fits.
+        SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+        EXPECT_EQ(info.nMax, 11);
+        EXPECT_EQ(static_cast<int>(info.nPage), page);
+        EXPECT_EQ(info.nPos, step.m_nTop);
     }
+    // Once everything fits the bar goes, and comes back when it does not.
+    while (SendMessageA(list, LB_GETCOUNT, 0, 0) > 2)
+        SendMessageA(list, LB_DELETESTRING, 0, 0);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+    for (const char* item : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        Send(list, LB_ADDSTRING, 0, item);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
 }
 
 TEST_F(ListBox, OwnerDrawnVariableItemsAreMeasuredAndDrawnByTheOwner)

@@ -29,6 +29,14 @@ LRESULT CComboBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    // WS_VSCROLL and WS_HSCROLL are for the list: the combo itself has no
+    // frame, the whole window is its client area.
+    case WM_NCCALCSIZE:
+        return 0;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_NCPAINT:
+        return 0;
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
@@ -276,6 +284,10 @@ bool CComboBoxControl::OnCreate(const CREATESTRUCTA* create)
         listStyle |= LBS_OWNERDRAWFIXED;
     if (style & CBS_OWNERDRAWVARIABLE)
         listStyle |= LBS_OWNERDRAWVARIABLE;
+    if (style & WS_VSCROLL)
+        listStyle |= WS_VSCROLL;
+    if (style & CBS_DISABLENOSCROLL)
+        listStyle |= LBS_DISABLENOSCROLL;
     m_hList = CreateWindowExA(bSimple ? 0 : WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, 10, 10,
                               m_hWnd, bSimple ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(LIST_ID)) : nullptr,
                               create->hInstance, m_hWnd);
@@ -486,9 +498,10 @@ void CComboBoxControl::DropDown()
     int top = window.bottom;
     if (top + height > GetSystemMetrics(SM_CYSCREEN) && window.top - height >= 0)
         top = window.top - height;
-    ToList(LB_SETCURSEL, static_cast<WPARAM>(m_nSelected));
     SetWindowPos(m_hList, HWND_TOPMOST, window.left, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ToList(LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, m_nSelected)));
+    // From the top, scrolled only as far as the selection needs.
+    ToList(LB_SETTOPINDEX, 0);
+    ToList(LB_SETCURSEL, static_cast<WPARAM>(m_nSelected));
     m_bDropped = true;
     m_mouse = EMouse::Dropped;
     SetCapture(m_hWnd);

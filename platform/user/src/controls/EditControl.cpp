@@ -197,8 +197,11 @@ void CEditControl::OnCreate(const CREATESTRUCTA* create)
 {
     if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
         m_model.SetText(create->lpszName);
-    if (create && (create->style & ES_MULTILINE))
+    if (create && (create->style & ES_MULTILINE)) {
         m_model.SetLimit(0xFFFFFFFFu);
+        m_bVerticalBar = (create->style & WS_VSCROLL) != 0;
+        m_bHorizontalBar = (create->style & WS_HSCROLL) != 0;
+    }
     OnSetFont(nullptr, false);
 }
 
@@ -866,6 +869,34 @@ void CEditControl::ScrollCaretIntoView()
         PlaceCaret();
         Invalidate();
     }
+    UpdateScrollBars();
+}
+
+void CEditControl::UpdateScrollBars()
+{
+    const bool wanted[2] = {m_bVerticalBar, m_bHorizontalBar};
+    for (int bar = 0; bar < 2; ++bar) {
+        if (!wanted[bar])
+            continue;
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        if (bar == 0) {
+            info.nMax = std::max(0, static_cast<int>(m_layout.LineCount()) - 1);
+            info.nPage = static_cast<UINT>(VisibleLines());
+            info.nPos = static_cast<int>(m_nFirstLine);
+        } else {
+            info.nMax = m_layout.Width();
+            info.nPage = static_cast<UINT>(std::max(1, static_cast<int>(m_rcFormat.right - m_rcFormat.left)));
+            info.nPos = m_nScrollX;
+        }
+        // Typing rarely changes them: only a change is passed on.
+        const SCROLLINFO& last = m_lastBars[bar];
+        if (last.cbSize && last.nMax == info.nMax && last.nPage == info.nPage && last.nPos == info.nPos)
+            continue;
+        m_lastBars[bar] = info;
+        SetScrollInfo(m_hWnd, bar == 0 ? SB_VERT : SB_HORZ, &info, TRUE);
+    }
 }
 
 void CEditControl::OnLineScroll(int lines, int pixels)
@@ -877,6 +908,7 @@ void CEditControl::OnLineScroll(int lines, int pixels)
     m_nScrollX = std::clamp(m_nScrollX + pixels, 0, std::max(0, m_layout.Width()));
     PlaceCaret();
     Invalidate();
+    UpdateScrollBars();
 }
 
 int CEditControl::OnScroll(bool bVertical, UINT code, int thumb)

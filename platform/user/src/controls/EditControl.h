@@ -82,6 +82,10 @@ private:
     void UpdateFormatRect();
     void Relayout();
     void ScrollCaretIntoView();
+    // Tells the scroll bars a multi-line edit was made with (WS_VSCROLL,
+    // WS_HSCROLL) the lines or width, the page and the position; they stay,
+    // disabled, while everything fits.
+    void UpdateScrollBars();
     void PlaceCaret();
     int VisibleLines() const;
     int AlignOffset(size_t line) const;
@@ -110,6 +114,9 @@ private:
     int m_nScrollX = 0;
     int m_nDesiredX = -1;        // x kept while the caret moves up and down
     char m_chPassword = '*';
+    bool m_bVerticalBar = false;
+    bool m_bHorizontalBar = false;
+    SCROLLINFO m_lastBars[2]{};   // what the bars were last told (vertical, horizontal)
     bool m_bFocused = false;
     EMouse m_mouse = EMouse::Idle;
     std::pair<size_t, size_t> m_wordAnchor{};

@@ -42,6 +42,7 @@ LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;   // WM_PAINT fills the background with the WM_CTLCOLORLISTBOX brush
     case WM_SIZE:
         ScrollIntoView(m_model.Focused());
+        UpdateScrollBar();
         InvalidateRect(m_hWnd, nullptr, FALSE);
         return 0;
     case WM_ENABLE:
@@ -146,6 +147,7 @@ void CListBoxControl::OnCreate(const CREATESTRUCTA* create)
 {
     if (create && (create->style & LBS_COMBOBOX))
         m_hCombo = static_cast<HWND>(create->lpCreateParams);
+    m_bVerticalBar = create && (create->style & WS_VSCROLL);
     OnSetFont(nullptr, false);
 }
 
@@ -161,6 +163,7 @@ void CListBoxControl::OnSetFont(HFONT font, bool bRedraw)
         MeasureItem(0, probe);
         m_nItemHeight = std::max(1, probe.m_nHeight);
     }
+    UpdateScrollBar();
     if (bRedraw)
         InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -222,6 +225,7 @@ int CListBoxControl::InsertItem(int index, CListItem item)
     const int position = m_model.Insert(index, std::move(item));
     if (position < 0)
         return LB_ERR;
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, FALSE);
     return position;
 }
@@ -261,6 +265,8 @@ LRESULT CListBoxControl::OnDeleteString(int index)
         return LB_ERR;
     DeleteItemData(index);
     m_model.Delete(index);
+    OnSetTopIndex(m_model.Top());   // the last page stays full
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, FALSE);
     return m_model.Count();
 }
@@ -270,6 +276,7 @@ void CListBoxControl::OnResetContent()
     for (int index = m_model.Count() - 1; index >= 0; --index)
         DeleteItemData(index);
     m_model.Clear();
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -563,9 +570,27 @@ LRESULT CListBoxControl::OnSetTopIndex(int index)
     index = std::min(index, std::max(0, lowest));
     if (index != m_model.Top()) {
         m_model.SetTop(index);
+        UpdateScrollBar();
         InvalidateRect(m_hWnd, nullptr, FALSE);
     }
     return LB_OKAY;
+}
+
+void CListBoxControl::UpdateScrollBar()
+{
+    if (!m_bVerticalBar || m_bUpdatingBar)
+        return;
+    // Showing or hiding the bar resizes the client area, which comes back here.
+    m_bUpdatingBar = true;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style() & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+    info.nMin = 0;
+    info.nMax = std::max(0, m_model.Count() - 1);
+    info.nPage = static_cast<UINT>(m_model.Count() == 0 ? 1 : PageSize());
+    info.nPos = m_model.Top();
+    SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    m_bUpdatingBar = false;
 }
 
 RECT CListBoxControl::ItemRect(int index) const
@@ -602,6 +627,7 @@ LRESULT CListBoxControl::OnSetItemHeight(int index, int height)
     } else {
         m_nItemHeight = height;
     }
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, FALSE);
     return LB_OKAY;
 }

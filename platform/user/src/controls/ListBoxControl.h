@@ -79,6 +79,10 @@ private:
     int ItemAt(POINT point) const;
     RECT ItemRect(int index) const;
     void InvalidateItem(int index);
+    // Tells the vertical scroll bar (WS_VSCROLL at creation) the items, the
+    // page and the top item; it hides itself when all fit, unless
+    // LBS_DISABLENOSCROLL keeps it, disabled.
+    void UpdateScrollBar();
 
     // --- Painting (ListBoxPainting.cpp) ---
     void Paint(HDC dc, bool bIntoCallersLayer);
@@ -91,6 +95,8 @@ private:
     int m_nItemHeight = 16;
     bool m_bFocused = false;
     bool m_bTracking = false;       // the button went down on the list and is held
+    bool m_bVerticalBar = false;    // created with WS_VSCROLL (the bit goes while the bar hides)
+    bool m_bUpdatingBar = false;
     std::string m_strTyped;         // type-ahead prefix
     DWORD m_dwTypedAt = 0;
 };
