@@ -1,5 +1,7 @@
 #include "CWavFileSource.h"
 
+#include "CSampleQueue.h"
+
 #include <MediaText.h>
 
 #include <cstring>
@@ -7,10 +9,11 @@
 namespace {
 
 // Buffers of about a third of a second at 44.1 kHz stereo: few enough
-// deliveries that the per-sample cost vanishes, small enough for four to
-// sit in memory.
+// deliveries that the per-sample cost vanishes, small enough for eight to
+// sit in memory, which keeps reading, transforming and writing each a few
+// buffers apart.
 constexpr LONG SOURCE_BUFFER_BYTES = 65536;
-constexpr LONG SOURCE_BUFFERS = 4;
+constexpr LONG SOURCE_BUFFERS = 8;
 
 } // namespace
 
@@ -66,29 +69,38 @@ HRESULT CWavSourcePin::Active()
 
 void CWavSourcePin::Stream()
 {
-    const WAVEFORMATEX& format = m_pSource->Reader().Layout().format;
+    // Delivery runs on a thread of its own, so that reading the next
+    // buffers overlaps with what downstream does with the last ones.
+    const DWORD bytesPerSecond = m_pSource->Reader().Layout().format.nAvgBytesPerSec;
     REFERENCE_TIME bytesSent = 0;
+    CSampleQueue deliveries;
+    deliveries.Start([this, bytesPerSecond, &bytesSent](IMediaSample* sample) {
+        return DeliverTimed(sample, sample->GetActualDataLength(), bytesPerSecond, &bytesSent);
+    });
     while (!StopRequested()) {
         IMediaSample* sample = nullptr;
         if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0)))
-            return; // decommitted: the filter is stopping
+            break; // decommitted: the filter is stopping
         BYTE* buffer = nullptr;
         sample->GetPointer(&buffer);
         const long read = m_pSource->Reader().Read(buffer, static_cast<size_t>(sample->GetSize()));
-        if (read <= 0) {
+        if (read > 0) {
+            sample->SetActualDataLength(read);
+            const HRESULT queued = deliveries.Push(sample);
             sample->Release();
-            if (read < 0) {
-                m_pSource->NotifyEvent(EC_ERRORABORT, STG_E_READFAULT, 0);
-            } else {
-                DeliverEndOfStream();
-            }
-            return;
+            if (queued != S_OK)
+                break; // downstream wants no more, or failed (reported)
+            continue;
         }
-        const HRESULT hr = DeliverTimed(sample, read, format.nAvgBytesPerSec, &bytesSent);
         sample->Release();
-        if (hr != S_OK)
-            return;
+        if (read < 0) {
+            m_pSource->NotifyEvent(EC_ERRORABORT, STG_E_READFAULT, 0);
+        } else if (deliveries.Drain() == S_OK) {
+            DeliverEndOfStream();
+        }
+        break;
     }
+    (void)deliveries.Stop();
 }
 
 // --- Filter ---

@@ -108,8 +108,14 @@ HRESULT CWavWriterPin::Active()
     if (FAILED(hr))
         return hr;
     CWavFileWriter* writer = m_pWriter;
-    m_queue.Start([writer](const BYTE* data, size_t size) { return writer->AppendData(data, size); },
-                  [writer](HRESULT failure) { writer->NotifyEvent(EC_ERRORABORT, failure, 0); });
+    m_queue.Start([writer](IMediaSample* sample) {
+        BYTE* data = nullptr;
+        sample->GetPointer(&data);
+        const HRESULT hr = writer->AppendData(data, static_cast<size_t>(sample->GetActualDataLength()));
+        if (FAILED(hr))
+            writer->NotifyEvent(EC_ERRORABORT, hr, 0);
+        return hr;
+    });
     return S_OK;
 }
 

@@ -6,7 +6,7 @@
 // the end of its stream completes the graph (EC_COMPLETE).
 #pragma once
 
-#include "CWriterQueue.h"
+#include "CSampleQueue.h"
 
 #include <streams.h>
 
@@ -28,7 +28,7 @@ public:
 private:
     CWavFileWriter* m_pWriter;
     CCritSec m_csReceive;
-    CWriterQueue m_queue;
+    CSampleQueue m_queue;
 };
 
 class CWavFileWriter : public CBaseFilter, public IFileSinkFilter, public IAMFilterMiscFlags {
