@@ -2,10 +2,12 @@
 #include <platform/clock.h>
 #include <winbase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,8 @@ struct ClockState {
     uint64_t virtualNow = 0;
     uint64_t generation = 0;
     SteadyClock::time_point realStart = SteadyClock::now();
+    std::mutex listenerMutex;
+    std::vector<void (*)()> listeners;
 };
 
 ClockState& State()
@@ -55,6 +59,21 @@ void ChangeClock(Change change)
         ++state.generation;
     }
     state.changed.notify_all();
+    std::vector<void (*)()> listeners;
+    {
+        std::lock_guard lock(state.listenerMutex);
+        listeners = state.listeners;
+    }
+    for (void (*listener)() : listeners)
+        listener();
+}
+
+void AddChangeListener(void (*listener)())
+{
+    ClockState& state = State();
+    std::lock_guard lock(state.listenerMutex);
+    if (std::find(state.listeners.begin(), state.listeners.end(), listener) == state.listeners.end())
+        state.listeners.push_back(listener);
 }
 
 void UseVirtual(uint64_t startMicroseconds)

@@ -176,6 +176,40 @@ TEST_F(MessageLoop, CrossThreadSendsKnowTheyAreSentAndCanBeAnsweredEarlyOrGiveUp
     EXPECT_EQ(Recorder().Count(window, WM_USER + 1), 1);   // delivered all the same
 }
 
+// An answered send wakes the thread that waits for it and no other queue;
+// a send that is answered early (ReplyMessage) and one that is never read
+// (its thread ends) wake their senders the same way.
+TEST_F(MessageLoop, AnAnswerWakesOnlyItsSender)
+{
+    HWND window = MakeTopLevel(RECT{0, 0, 100, 100});
+    On(window, WM_USER, [](HWND, UINT, WPARAM wParam, LPARAM) {
+        if (wParam == 1)
+            ReplyMessage(11);
+        return static_cast<LRESULT>(wParam + 10);
+    });
+    // A bystander thread with a queue of its own, asleep in its loop.
+    std::promise<std::shared_ptr<platform::user::CMessageQueue>> bystanderQueue;
+    std::promise<void> release;
+    std::thread bystander([&] {
+        bystanderQueue.set_value(platform::user::CMessageQueue::ForCurrentThread());
+        release.get_future().wait();
+    });
+    const auto quiet = bystanderQueue.get_future().get();
+    const uint64_t quietWakes = quiet->WakeCount();
+
+    for (WPARAM kind : {0, 1}) {
+        std::atomic<LRESULT> answer{0};
+        std::thread sender([&] { answer = SendMessageA(window, WM_USER, kind, 0); });
+        while (answer == 0)
+            platform::ui::RunUntilIdle();
+        sender.join();
+        EXPECT_EQ(answer, 10 + static_cast<LRESULT>(kind));
+    }
+    EXPECT_EQ(quiet->WakeCount(), quietWakes) << "a bystander was woken by answers meant for others";
+    release.set_value();
+    bystander.join();
+}
+
 TEST_F(MessageLoop, NestedModalLoopRunsIdleStepsAndEndsOnItsFlag)
 {
     HWND window = MakeTopLevel(RECT{0, 0, 100, 100});

@@ -34,4 +34,10 @@ bool WaitUntil(uint64_t deadlineMicroseconds, uint64_t timeoutRealMicroseconds =
 // the clock use it to sleep until something happens.
 uint64_t Generation();
 
+// Calls `listener` after every change of the clock (a virtual advance, a
+// switch of mode), outside the clock's lock, so that a thread sleeping on
+// a condition of its own with a deadline on this clock can be woken. For
+// the process's lifetime; a listener is added once.
+void AddChangeListener(void (*listener)());
+
 } // namespace platform::clock

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::user {
 
@@ -22,12 +23,62 @@ QueueRegistry& Registry()
     return *registry;
 }
 
-void WakeEveryQueue()
+// Senders whose wait has a deadline on the virtual clock: only a move of
+// that clock can end their wait, so the clock wakes them, and no one else.
+struct DeadlineWaiters {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<CMessageQueue>> queues;
+};
+
+DeadlineWaiters& Waiters()
 {
-    std::lock_guard registryLock(Registry().mutex);
-    for (auto& [id, queue] : Registry().queues)
+    static DeadlineWaiters* waiters = new DeadlineWaiters;   // outlives thread-exit cleanups
+    return *waiters;
+}
+
+void WakeDeadlineWaiters()
+{
+    std::vector<std::shared_ptr<CMessageQueue>> waiting;
+    {
+        std::lock_guard lock(Waiters().mutex);
+        for (const std::weak_ptr<CMessageQueue>& queue : Waiters().queues)
+            if (std::shared_ptr<CMessageQueue> alive = queue.lock())
+                waiting.push_back(std::move(alive));
+    }
+    for (const std::shared_ptr<CMessageQueue>& queue : waiting)
         queue->Wake();
 }
+
+// Listed while a sender waits with a deadline.
+class CDeadlineWait {
+public:
+    explicit CDeadlineWait(const std::shared_ptr<CMessageQueue>& queue) : m_wpQueue(queue)
+    {
+        static const bool s_bListening = [] {
+            platform::clock::AddChangeListener(WakeDeadlineWaiters);
+            return true;
+        }();
+        (void)s_bListening;
+        std::lock_guard lock(Waiters().mutex);
+        Waiters().queues.push_back(m_wpQueue);
+    }
+    ~CDeadlineWait()
+    {
+        std::lock_guard lock(Waiters().mutex);
+        std::vector<std::weak_ptr<CMessageQueue>>& queues = Waiters().queues;
+        for (auto it = queues.begin(); it != queues.end(); ++it) {
+            if (!it->owner_before(m_wpQueue) && !m_wpQueue.owner_before(*it)) {
+                queues.erase(it);
+                return;
+            }
+        }
+    }
+    CDeadlineWait(const CDeadlineWait&) = delete;
+    CDeadlineWait& operator=(const CDeadlineWait&) = delete;
+
+private:
+    std::weak_ptr<CMessageQueue> m_wpQueue;
+};
 
 // Drops a thread's queue when the thread ends.
 struct QueueOwner {
@@ -147,30 +198,34 @@ bool CMessageQueue::RunCrossThreadSends(const std::function<LRESULT(const MSG&)>
         const LRESULT result = run(send->m_msg);
         t_running = running.m_pOuter;
         ranAny = true;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!send->m_bDone) {   // unless ReplyMessage answered already
-                send->m_lResult = result;
-                send->m_bDone = true;
-            }
-        }
-        // The sender waits on its own queue's condition; wake every queue.
-        WakeEveryQueue();
+        Answer(*send, result);   // unless ReplyMessage answered already
     }
+}
+
+bool CMessageQueue::Answer(CCrossThreadSend& send, LRESULT result)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (send.m_bDone)
+            return false;
+        send.m_lResult = result;
+        send.m_bDone = true;
+    }
+    if (std::shared_ptr<CMessageQueue> sender = send.m_wpSender.lock())
+        sender->Wake();
+    return true;
 }
 
 void CMessageQueue::Close()
 {
+    std::deque<std::shared_ptr<CCrossThreadSend>> unanswered;
     {
         std::lock_guard lock(m_mutex);
         m_bClosed = true;
-        for (const std::shared_ptr<CCrossThreadSend>& send : m_sent) {
-            send->m_lResult = 0;
-            send->m_bDone = true;
-        }
-        m_sent.clear();
+        unanswered.swap(m_sent);
     }
-    WakeEveryQueue();
+    for (const std::shared_ptr<CCrossThreadSend>& send : unanswered)
+        Answer(*send, 0);
 }
 
 bool CMessageQueue::InCrossThreadSend()
@@ -182,15 +237,7 @@ bool CMessageQueue::ReplyToCurrentSend(LRESULT result)
 {
     if (!t_running)
         return false;
-    {
-        std::lock_guard lock(t_running->m_pQueue->m_mutex);
-        if (t_running->m_pSend->m_bDone)
-            return false;
-        t_running->m_pSend->m_lResult = result;
-        t_running->m_pSend->m_bDone = true;
-    }
-    WakeEveryQueue();
-    return true;
+    return t_running->m_pQueue->Answer(*t_running->m_pSend, result);
 }
 
 std::optional<LRESULT> CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
@@ -199,6 +246,7 @@ std::optional<LRESULT> CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue&
 {
     auto send = std::make_shared<CCrossThreadSend>();
     send->m_msg = msg;
+    send->m_wpSender = senderQueue.weak_from_this();
     {
         std::lock_guard lock(m_mutex);
         if (m_bClosed)
@@ -206,17 +254,48 @@ std::optional<LRESULT> CMessageQueue::SendAndWait(const MSG& msg, CMessageQueue&
         m_sent.push_back(send);
     }
     m_changed.notify_all();
+    std::optional<CDeadlineWait> listed;
+    if (deadlineMicroseconds)
+        listed.emplace(senderQueue.shared_from_this());
     for (;;) {
+        // Read before the answer is looked at: an answer given after the
+        // look changes it, so the sleep below cannot miss it.
+        const uint64_t wakeCount = senderQueue.WakeCount();
         {
             std::lock_guard lock(m_mutex);
             if (send->m_bDone)
                 return send->m_lResult;
         }
-        if (deadlineMicroseconds && platform::clock::NowMicroseconds() >= *deadlineMicroseconds)
-            return std::nullopt;
-        senderQueue.RunCrossThreadSends(run);
-        senderQueue.WaitForWork(2000);
+        std::optional<uint64_t> realTimeout;
+        if (deadlineMicroseconds) {
+            const uint64_t now = platform::clock::NowMicroseconds();
+            if (now >= *deadlineMicroseconds)
+                return std::nullopt;
+            // On the virtual clock only its move (which wakes this queue)
+            // brings the deadline nearer.
+            if (!platform::clock::IsVirtual())
+                realTimeout = *deadlineMicroseconds - now;
+        }
+        if (senderQueue.RunCrossThreadSends(run))
+            continue;
+        senderQueue.WaitForAnswer(wakeCount, realTimeout);
     }
+}
+
+uint64_t CMessageQueue::WakeCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nWakeCount;
+}
+
+void CMessageQueue::WaitForAnswer(uint64_t wakeCount, std::optional<uint64_t> realMicroseconds)
+{
+    std::unique_lock lock(m_mutex);
+    const auto woken = [&] { return !m_sent.empty() || m_nWakeCount != wakeCount; };
+    if (realMicroseconds)
+        m_changed.wait_for(lock, std::chrono::microseconds(*realMicroseconds), woken);
+    else
+        m_changed.wait(lock, woken);
 }
 
 void CMessageQueue::WaitForWork(std::optional<uint64_t> realMicroseconds)

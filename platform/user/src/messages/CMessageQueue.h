@@ -15,14 +15,19 @@
 
 namespace platform::user {
 
-// A SendMessageA from another thread, waiting in the target's queue.
+class CMessageQueue;
+
+// A SendMessageA from another thread, waiting in the target's queue. The
+// answer is guarded by the target queue's lock; giving it wakes the
+// sender's queue, and only that one.
 struct CCrossThreadSend {
     MSG m_msg{};
     LRESULT m_lResult = 0;
     bool m_bDone = false;
+    std::weak_ptr<CMessageQueue> m_wpSender;
 };
 
-class CMessageQueue {
+class CMessageQueue : public std::enable_shared_from_this<CMessageQueue> {
 public:
     explicit CMessageQueue(DWORD threadId) : m_dwThreadId(threadId) {}
     CMessageQueue(const CMessageQueue&) = delete;
@@ -46,11 +51,13 @@ public:
     // Runs the messages other threads sent to this one; `run` calls the
     // window procedure. Returns true when it ran any.
     bool RunCrossThreadSends(const std::function<LRESULT(const MSG&)>& run);
-    // Called on the sending thread: queues the send here, then waits for the
-    // answer while running sends addressed to `senderQueue` (so two threads
-    // that send to each other cannot deadlock). With a deadline (platform
-    // clock) it gives up when that passes and answers nothing; the message
-    // still runs later.
+    // Called on the sending thread: queues the send here, then sleeps until
+    // the answer comes, running sends addressed to `senderQueue` meanwhile
+    // (so two threads that send to each other cannot deadlock). With a
+    // deadline (platform clock) it gives up when that passes and answers
+    // nothing; the message still runs later. Nothing polls: the answer, a
+    // send to the sender, the deadline on the real clock or a move of the
+    // virtual clock wakes it.
     std::optional<LRESULT> SendAndWait(const MSG& msg, CMessageQueue& senderQueue,
                                        const std::function<LRESULT(const MSG&)>& run,
                                        std::optional<uint64_t> deadlineMicroseconds = std::nullopt);
@@ -67,6 +74,8 @@ public:
     // time limit (none: no limit) passes.
     void WaitForWork(std::optional<uint64_t> realMicroseconds);
     void Wake();
+    // How many times Wake was called.
+    uint64_t WakeCount() const;
 
     // Where and when the last message read from this queue happened.
     POINT m_ptLastMessage{};
@@ -74,6 +83,13 @@ public:
     int m_nSendDepth = 0;            // nested SendMessageA calls on this thread
 
 private:
+    // Records the answer unless one was given (false then); wakes the
+    // sender after.
+    bool Answer(CCrossThreadSend& send, LRESULT result);
+    // The sender's sleep: until a send to this queue arrives, Wake is
+    // called after `wakeCount` was read, or the real timeout passes.
+    void WaitForAnswer(uint64_t wakeCount, std::optional<uint64_t> realMicroseconds);
+
     const DWORD m_dwThreadId;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
