@@ -81,13 +81,22 @@ void CFramePainter::PaintCaption(const CWindow& window, const CNonClientLayout& 
     const COLORREF left = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const COLORREF right = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
     // The caption fades from its colour on the left to the gradient colour.
+    // Neighbouring columns mostly share a colour: each run of equal columns
+    // is one fill.
     const int width = std::max<LONG>(caption.right - caption.left, 1);
-    for (int x = caption.left; x < caption.right; ++x) {
+    auto columnColor = [&](int x) {
         const int t = x - caption.left;
-        const COLORREF color = RGB(GetRValue(left) + (GetRValue(right) - GetRValue(left)) * t / width,
-                                   GetGValue(left) + (GetGValue(right) - GetGValue(left)) * t / width,
-                                   GetBValue(left) + (GetBValue(right) - GetBValue(left)) * t / width);
-        FillSolid(dc, RECT{x, caption.top, x + 1, caption.bottom}, color);
+        return RGB(GetRValue(left) + (GetRValue(right) - GetRValue(left)) * t / width,
+                   GetGValue(left) + (GetGValue(right) - GetGValue(left)) * t / width,
+                   GetBValue(left) + (GetBValue(right) - GetBValue(left)) * t / width);
+    };
+    for (int x = caption.left; x < caption.right;) {
+        const COLORREF color = columnColor(x);
+        int end = x + 1;
+        while (end < caption.right && columnColor(end) == color)
+            ++end;
+        FillSolid(dc, RECT{x, caption.top, end, caption.bottom}, color);
+        x = end;
     }
     FillSolid(dc, RECT{caption.left, caption.bottom, caption.right, caption.bottom + 1}, GetSysColor(COLOR_BTNFACE));
 

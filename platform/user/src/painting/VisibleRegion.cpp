@@ -6,19 +6,23 @@ namespace platform::user {
 
 namespace {
 
-void Subtract(HRGN region, const RECT& rect)
+// Combines the region with one rectangle through a scratch region of the
+// thread's own, so that a window's many cuts create no GDI objects.
+struct CScratchRegion {
+    HRGN m_hRegion = CreateRectRgn(0, 0, 0, 0);
+    ~CScratchRegion() { DeleteObject(m_hRegion); }
+};
+
+void CombineWithRect(HRGN region, const RECT& rect, int mode)
 {
-    HRGN cut = CreateRectRgnIndirect(&rect);
-    CombineRgn(region, region, cut, RGN_DIFF);
-    DeleteObject(cut);
+    thread_local CScratchRegion t_scratch;
+    SetRectRgn(t_scratch.m_hRegion, rect.left, rect.top, rect.right, rect.bottom);
+    CombineRgn(region, region, t_scratch.m_hRegion, mode);
 }
 
-void Intersect(HRGN region, const RECT& rect)
-{
-    HRGN keep = CreateRectRgnIndirect(&rect);
-    CombineRgn(region, region, keep, RGN_AND);
-    DeleteObject(keep);
-}
+void Subtract(HRGN region, const RECT& rect) { CombineWithRect(region, rect, RGN_DIFF); }
+
+void Intersect(HRGN region, const RECT& rect) { CombineWithRect(region, rect, RGN_AND); }
 
 bool Covers(const CWindow& sibling)
 {
