@@ -56,6 +56,7 @@ void CPaintScheduler::Invalidate(CWindow& window, HRGN clientRegion, bool erase,
         return;
     if (!window.IsShownOnScreen())
         return;
+    NoteNewPaint();
     const RECT client = window.ClientRectLocal();
     CRegion added(client);
     if (clientRegion)
@@ -104,7 +105,15 @@ void CPaintScheduler::InvalidateFrame(CWindow& window)
     if (window.IsShownOnScreen() && HasFrame(window)) {
         window.m_bFrameNeeded = true;
         WakeOwner(window);
+        NoteNewPaint();
     }
+}
+
+void CPaintScheduler::SetInternalPaint(CWindow& window)
+{
+    window.m_bInternalPaint = true;
+    WakeOwner(window);
+    NoteNewPaint();
 }
 
 void CPaintScheduler::Validate(CWindow& window, HRGN clientRegion, EChildren children)
@@ -153,6 +162,75 @@ bool CPaintScheduler::NeedsPaint(const CWindow& window) const
     return window.m_hrgnUpdate || window.m_bFrameNeeded || window.m_bInternalPaint;
 }
 
+namespace {
+
+// Offers the visible children of `window` to `f` in paint order, parents
+// having come before: siblings from the bottom of the Z order up,
+// transparent ones (WS_EX_TRANSPARENT) after all the others, since what is
+// painted later lies on top of what it overlaps. Stops at the first
+// message `f` answers.
+template <typename F>
+std::optional<MSG> ForChildrenInPaintOrder(const CWindow& window, const F& f)
+{
+    for (const bool transparent : {false, true}) {
+        for (auto it = window.m_apChildren.rbegin(); it != window.m_apChildren.rend(); ++it) {
+            const CWindow* child = *it;
+            if (!child->IsAlive() || !(child->m_dwStyle & WS_VISIBLE))
+                continue;   // hidden windows have nothing to paint
+            if (((child->m_dwExStyle & WS_EX_TRANSPARENT) != 0) != transparent)
+                continue;
+            if (auto msg = f(*child))
+                return msg;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first window in paint order below and including `window` that
+// `offer` takes.
+template <typename Offer>
+std::optional<MSG> WalkTree(const CWindow& window, const Offer& offer)
+{
+    if (auto msg = offer(window))
+        return msg;
+    return ForChildrenInPaintOrder(window, [&](const CWindow& child) { return WalkTree(child, offer); });
+}
+
+// The same walk resumed at `from`: its own tree, then everything that comes
+// after it in the order of the whole tree.
+template <typename Offer>
+std::optional<MSG> WalkOnFrom(const CWindow& from, const Offer& offer)
+{
+    if (auto msg = WalkTree(from, offer))
+        return msg;
+    for (const CWindow* step = &from; step->m_pParent; step = step->m_pParent) {
+        bool after = false;
+        auto msg = ForChildrenInPaintOrder(*step->m_pParent, [&](const CWindow& sibling) -> std::optional<MSG> {
+            if (after)
+                return WalkTree(sibling, offer);
+            after = &sibling == step;
+            return std::nullopt;
+        });
+        if (msg)
+            return msg;
+    }
+    return std::nullopt;
+}
+
+// Where this thread's last walk found a window. Every window before it in
+// paint order needed no paint then and needs none while nothing new has
+// asked for a paint (the epoch), so the next walk of a repaint goes on from
+// there instead of passing them all again.
+struct CWalkResume {
+    uint64_t epoch = 0;
+    DWORD threadId = 0;
+    HWND filter = nullptr;
+    HWND window = nullptr;
+};
+thread_local CWalkResume t_resume;
+
+} // namespace
+
 std::optional<MSG> CPaintScheduler::Take(DWORD threadId, HWND filter)
 {
     CWindowManager& manager = CWindowManager::Instance();
@@ -169,26 +247,19 @@ std::optional<MSG> CPaintScheduler::Take(DWORD threadId, HWND filter)
         msg.time = GetTickCount();
         return msg;
     };
-    // Parents before their children, and siblings from the bottom of the Z
-    // order up, transparent ones (WS_EX_TRANSPARENT) after all the others:
-    // what is painted later lies on top of what it overlaps.
-    std::function<std::optional<MSG>(const CWindow&)> walk = [&](const CWindow& window) -> std::optional<MSG> {
-        if (auto msg = offer(window))
-            return msg;
-        for (const bool transparent : {false, true}) {
-            for (auto it = window.m_apChildren.rbegin(); it != window.m_apChildren.rend(); ++it) {
-                const CWindow* child = *it;
-                if (!child->IsAlive() || !(child->m_dwStyle & WS_VISIBLE))
-                    continue;   // hidden windows have nothing to paint
-                if (((child->m_dwExStyle & WS_EX_TRANSPARENT) != 0) != transparent)
-                    continue;
-                if (auto msg = walk(*child))
-                    return msg;
-            }
-        }
-        return std::nullopt;
-    };
-    return walk(manager.Desktop());
+    const uint64_t epoch = m_uPaintEpoch;
+    std::optional<MSG> msg;
+    if (t_resume.window && t_resume.epoch == epoch && t_resume.threadId == threadId && t_resume.filter == filter) {
+        std::shared_ptr<CWindow> from = manager.Find(t_resume.window);
+        if (from && from->IsShownOnScreen())
+            msg = WalkOnFrom(*from, offer);
+    }
+    // Only a walk from the top may find that nothing needs painting: the
+    // tree may have changed its order since the resume point was taken.
+    if (!msg)
+        msg = WalkTree(manager.Desktop(), offer);
+    t_resume = msg ? CWalkResume{epoch, threadId, filter, msg->hwnd} : CWalkResume{};
+    return msg;
 }
 
 LRESULT CPaintScheduler::DispatchPaint(CWindow& window)

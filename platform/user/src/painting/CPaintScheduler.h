@@ -9,6 +9,7 @@
 
 #include "window/CWindow.h"
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -34,6 +35,8 @@ public:
     bool NeedsPaint(const CWindow& window) const;
     // The first window of the thread that needs painting, parents first.
     std::optional<MSG> Take(DWORD threadId, HWND filter);
+    // RDW_INTERNALPAINT: a WM_PAINT even without an update region.
+    void SetInternalPaint(CWindow& window);
     // Sends WM_NCPAINT and WM_PAINT as needed; validates what the window
     // left unpainted, so a procedure that ignores WM_PAINT cannot make an
     // endless stream of them.
@@ -59,6 +62,9 @@ public:
 private:
     CPaintScheduler() = default;
     HDC MakeDC(HWND owner, POINT origin, HRGN screenClip);
+    // Something may need painting that did not before: a walk must start
+    // from the top again.
+    void NoteNewPaint() { ++m_uPaintEpoch; }
 
     struct CDCRecord {
         HWND m_hWnd;
@@ -66,6 +72,7 @@ private:
     };
     std::map<HDC, CDCRecord> m_dcs;
     HWND m_hLocked = nullptr;
+    std::atomic<uint64_t> m_uPaintEpoch{0};
 };
 
 } // namespace platform::user

@@ -118,7 +118,7 @@ BOOL WINAPI RedrawWindow(HWND handle, const RECT* updateRect, HRGN updateRegion,
             paint.InvalidateFrame(*window);
     }
     if (flags & RDW_INTERNALPAINT)
-        window->m_bInternalPaint = true;
+        paint.SetInternalPaint(*window);
     if (flags & RDW_VALIDATE)
         paint.Validate(*window, region, children == CPaintScheduler::CHILDREN_ALL ? children : CPaintScheduler::CHILDREN_NONE);
     if (flags & RDW_NOINTERNALPAINT)
