@@ -382,4 +382,35 @@ TEST_F(Dialogs, ItemHelpersReachTheControlsById)
     EXPECT_EQ(IsDlgButtonChecked(dialog, 22), static_cast<UINT>(BST_CHECKED));
 }
 
+// DM_REPOSITION brings a top-level dialog back onto the work area; a child
+// dialog stays where its parent put it.
+TEST_F(Dialogs, RepositionBringsTheDialogBackOnTheWorkArea)
+{
+    CTemplateWriter writer(POPUP_STYLE | WS_VISIBLE, 10, 10, 120, 60);
+    writer.Item(NAME_EDIT);
+    HWND dialog = MakeDialog(writer);
+    ASSERT_NE(dialog, nullptr);
+    SetWindowPos(dialog, nullptr, -150, 5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT before{}, after{}, area{};
+    GetWindowRect(dialog, &before);
+    SendMessageA(dialog, DM_REPOSITION, 0, 0);
+    GetWindowRect(dialog, &after);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(after.left, area.left);
+    EXPECT_EQ(after.bottom, area.bottom);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+
+    CTemplateWriter page(DS_CONTROL | WS_CHILD | WS_VISIBLE, 200, 200, 40, 20);
+    page.Item(NAME_EDIT);
+    HWND child = MakeDialog(page, dialog);
+    ASSERT_NE(child, nullptr);
+    RECT placed{};
+    GetWindowRect(child, &placed);
+    SendMessageA(child, DM_REPOSITION, 0, 0);
+    RECT kept{};
+    GetWindowRect(child, &kept);
+    EXPECT_EQ(kept.left, placed.left);
+    EXPECT_EQ(kept.top, placed.top);
+}
+
 } // namespace

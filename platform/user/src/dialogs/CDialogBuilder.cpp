@@ -2,6 +2,7 @@
 
 #include "dialogs/CDialogState.h"
 #include "dialogs/DialogNavigation.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/DialogUnits.h"
 
 #include <algorithm>
@@ -13,24 +14,6 @@ namespace {
 
 // The template's x when it asks for the default position.
 constexpr short DEFAULT_POSITION = static_cast<short>(0x8000);
-
-RECT WorkArea()
-{
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
-}
-
-// Keeps a top-level dialog on the work area, its top-left corner first.
-void KeepOnScreen(RECT& rect)
-{
-    const RECT area = WorkArea();
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const int left = std::max<int>(area.left, std::min<int>(rect.left, area.right - width));
-    const int top = std::max<int>(area.top, std::min<int>(rect.top, area.bottom - height));
-    rect = RECT{left, top, left + width, top + height};
-}
 
 } // namespace
 
@@ -121,7 +104,7 @@ RECT CDialogBuilder::PlaceWindow(DWORD style, DWORD exStyle, bool hasMenu) const
         placed = RECT{origin.x + rect.left, origin.y + rect.top, origin.x + rect.left + width,
                       origin.y + rect.top + height};
     }
-    KeepOnScreen(placed);
+    KeepOnWorkArea(placed);
     return placed;
 }
 

@@ -13,6 +13,7 @@
 #include "controls/ControlClasses.h"
 #include "dialogs/CDialogState.h"
 #include "dialogs/DialogNavigation.h"
+#include "dialogs/DialogPlacement.h"
 
 namespace platform::user {
 
@@ -115,6 +116,18 @@ LRESULT OnSetDefaultId(HWND dialog, CDialogState& state, UINT id)
     return TRUE;
 }
 
+// A top-level dialog comes back onto the work area.
+LRESULT OnReposition(HWND dialog)
+{
+    if (GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD)
+        return 0;
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    KeepOnWorkArea(rect);
+    SetWindowPos(dialog, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
 LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CDialogState* state = CDialogState::Of(dialog);
@@ -128,7 +141,7 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NEXTDLGCTL: return OnNextControl(dialog, wParam, lParam);
     case DM_GETDEFID: return state->m_nDefaultId ? MAKELONG(state->m_nDefaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID: return OnSetDefaultId(dialog, *state, static_cast<UINT>(wParam));
-    case DM_REPOSITION: return 0;
+    case DM_REPOSITION: return OnReposition(dialog);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state->m_hFont);
     case WM_SETFONT:
         // The controls may still use the old font: a font the dialog made
