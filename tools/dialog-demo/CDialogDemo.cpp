@@ -95,6 +95,7 @@ private:
     WORD m_nItems = 0;
 };
 
+constexpr int BALANCE_RANGE = 20;
 constexpr WORD BUTTON = 0x0080, EDIT = 0x0081, STATIC = 0x0082, COMBOBOX = 0x0085;
 
 } // namespace
@@ -125,8 +126,36 @@ BOOL CDialogDemo::OnInitMain(HWND dialog)
                              "Film mix 5.1", "Default"})
         SendDlgItemMessageA(dialog, ID_CONFIGS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     SendDlgItemMessageA(dialog, ID_CONFIGS, LB_SETCURSEL, 0, 0);
+    SCROLLINFO balance{};
+    balance.cbSize = sizeof(balance);
+    balance.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    balance.nMin = -BALANCE_RANGE;
+    balance.nMax = BALANCE_RANGE + 4;   // a page of 5 leaves the thumb the whole range
+    balance.nPage = 5;
+    balance.nPos = 0;
+    SetScrollInfo(GetDlgItem(dialog, ID_BALANCE), SB_CTL, &balance, TRUE);
     SendDlgItemMessageA(dialog, ID_ICON, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_INFORMATION)), 0);
     return TRUE;   // the first tab stop, the name, takes the focus
+}
+
+void CDialogDemo::OnBalance(HWND dialog, int code, int position)
+{
+    HWND bar = GetDlgItem(dialog, ID_BALANCE);
+    int value = GetScrollPos(bar, SB_CTL);
+    switch (code) {
+    case SB_LINELEFT: --value; break;
+    case SB_LINERIGHT: ++value; break;
+    case SB_PAGELEFT: value -= 5; break;
+    case SB_PAGERIGHT: value += 5; break;
+    case SB_LEFT: value = -BALANCE_RANGE; break;
+    case SB_RIGHT: value = BALANCE_RANGE; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: value = position; break;
+    default: return;
+    }
+    value = value < -BALANCE_RANGE ? -BALANCE_RANGE : (value > BALANCE_RANGE ? BALANCE_RANGE : value);
+    SetScrollPos(bar, SB_CTL, value, TRUE);
+    SetDlgItemInt(dialog, ID_BALANCE_TEXT, static_cast<UINT>(value), TRUE);
 }
 
 void CDialogDemo::Collect(HWND dialog)
@@ -137,6 +166,7 @@ void CDialogDemo::Collect(HWND dialog)
     m_result.m_strConfiguration = SelectedListText(GetDlgItem(dialog, ID_CONFIGS));
     m_result.m_nLoudness = IsDlgButtonChecked(dialog, ID_LOUDNESS);
     m_result.m_nDither = IsDlgButtonChecked(dialog, ID_DITHER);
+    m_result.m_nBalance = GetScrollPos(GetDlgItem(dialog, ID_BALANCE), SB_CTL);
     m_result.m_nSpeakers = IsDlgButtonChecked(dialog, ID_QUAD) ? 4 : IsDlgButtonChecked(dialog, ID_SURROUND) ? 6 : 2;
 }
 
@@ -179,6 +209,11 @@ INT_PTR CALLBACK CDialogDemo::MainProc(HWND dialog, UINT message, WPARAM wParam,
     switch (message) {
     case WM_COMMAND:
         return demo->OnMainCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, ID_BALANCE))
+            return FALSE;
+        demo->OnBalance(dialog, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return TRUE;
     default:
         return FALSE;
     }

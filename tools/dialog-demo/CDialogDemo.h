@@ -24,6 +24,8 @@ public:
         ID_RATE = 1030,
         ID_DEVICE = 1031,
         ID_CONFIGS = 1032,
+        ID_BALANCE = 1040,
+        ID_BALANCE_TEXT = 1041,
         ID_ICON = 1050,
         ID_STATUS = 1051,
         ID_MORE = 1060,
@@ -44,6 +46,7 @@ public:
         UINT m_nLoudness = 0;
         UINT m_nDither = 0;
         int m_nSpeakers = 0;
+        int m_nBalance = 0;
         bool m_bStartHidden = false;
         std::string m_strLanguage;
         UINT m_nRefresh = 0;
@@ -62,6 +65,7 @@ private:
     static INT_PTR CALLBACK PreferencesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitMain(HWND dialog);
     BOOL OnMainCommand(HWND dialog, int id, int code);
+    void OnBalance(HWND dialog, int code, int position);
     void Collect(HWND dialog);
     BOOL OnInitPreferences(HWND dialog);
     BOOL OnPreferencesCommand(HWND dialog, int id);

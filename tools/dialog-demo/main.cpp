@@ -58,6 +58,14 @@ POINT ListItemPoint(HWND list, int index)
     return platform::ui::ClientToScreenPoint(list, POINT{item.left + 10, (item.top + item.bottom) / 2});
 }
 
+// The right-hand arrow of a horizontal scroll bar control.
+POINT RightArrow(HWND bar)
+{
+    RECT client{};
+    GetClientRect(bar, &client);
+    return platform::ui::ClientToScreenPoint(bar, POINT{client.right - 4, client.bottom / 2});
+}
+
 int RunScript(const std::string& folder)
 {
     std::error_code error;
@@ -87,9 +95,12 @@ int RunScript(const std::string& folder)
             ok &= Check(TextOf(Item(CDialogDemo::ID_RATE)) == "88200 Hz", "the arrows moved the rate");
             HWND list = Item(CDialogDemo::ID_CONFIGS);
             platform::ui::Click(ListItemPoint(list, 3));
+            for (int i = 0; i < 3; ++i)
+                platform::ui::Click(RightArrow(Item(CDialogDemo::ID_BALANCE)));
         },
         [&] {
             ok &= Check(TextOf(Item(CDialogDemo::ID_STATUS)).find("Selected: ") == 0, "the list reported its selection");
+            ok &= Check(TextOf(Item(CDialogDemo::ID_BALANCE_TEXT)) == "3", "three clicks moved the balance to 3");
             // The tab order shows its focus rectangle once the keyboard moved it.
             platform::ui::PressKey(VK_TAB);
         },
@@ -132,9 +143,9 @@ int RunScript(const std::string& folder)
     const INT_PTR result = demo.Run(nullptr);
     const CDialogDemo::CResult& r = demo.Result();
     std::printf("result %d: name \"%s\", rate %s, device %s, configuration \"%s\", loudness %u, dither %u, "
-                "speakers %d, start hidden %d, refresh %u ms, language %s\n",
+                "speakers %d, balance %d, start hidden %d, refresh %u ms, language %s\n",
                 static_cast<int>(result), r.m_strName.c_str(), r.m_strRate.c_str(), r.m_strDevice.c_str(),
-                r.m_strConfiguration.c_str(), r.m_nLoudness, r.m_nDither, r.m_nSpeakers,
+                r.m_strConfiguration.c_str(), r.m_nLoudness, r.m_nDither, r.m_nSpeakers, r.m_nBalance,
                 r.m_bStartHidden, r.m_nRefresh, r.m_strLanguage.c_str());
     ok &= Check(result == IDOK, "the demo ended with OK");
     ok &= Check(r.m_nRefresh == 120 && r.m_bStartHidden, "Preferences took 120 ms and start hidden");
