@@ -99,6 +99,18 @@ void CDemoApp::ScheduleScript(const std::string& strFolder)
         [this] {
             Check(m_sheet.m_status.Text() == "Phono input level", "hovering a fader shows its text in the message bar");
             Shot("3-hover");
+            // Ctrl+Tab to the other page and back while the fader hovers.
+            platform::ui::KeyDown(VK_CONTROL);
+            platform::ui::PressKey(VK_TAB);
+            platform::ui::KeyUp(VK_CONTROL);
+        },
+        [this] {
+            Check(m_sheet.m_status.Text().IsEmpty(), "leaving the page ends the hover");
+            m_sheet.SetActivePage(0);
+            platform::ui::MoveMouse(platform::ui::CenterOf(m_sheet.m_mixer.m_faders[2].m_hWnd));
+        },
+        [this] {
+            Check(m_sheet.m_status.Text() == "Phono input level", "back on the page, the fader hovers again");
             platform::ui::MoveMouse(POINT{20, 700});
         },
         [this] {
@@ -114,13 +126,14 @@ void CDemoApp::ScheduleScript(const std::string& strFolder)
             Check(m_sheet.m_mixer.m_name.ColourRequests() > 0,
                   "the edit field chose its colours (reflected WM_CTLCOLOREDIT)");
             Shot("4-typed");
+            m_nTabChangesBefore = m_sheet.m_tabs.Changes();
             CRect rcTab;
             m_sheet.m_tabs.GetItemRect(1, &rcTab);
             platform::ui::Click(platform::ui::ClientToScreenPoint(m_sheet.m_tabs.m_hWnd, rcTab.CenterPoint()));
         },
         [this] {
             Check(m_sheet.GetActivePage() == &m_sheet.m_list, "the second tab shows its page");
-            Check(m_sheet.m_tabs.Changes() == 1, "the sheet's tab control heard the change first");
+            Check(m_sheet.m_tabs.Changes() == m_nTabChangesBefore + 1, "the sheet's tab control heard the change first");
             CRect rcItem;
             m_sheet.m_list.m_list.GetItemRect(2, &rcItem, LVIR_BOUNDS);
             platform::ui::Click(platform::ui::ClientToScreenPoint(m_sheet.m_list.m_list.m_hWnd, rcItem.CenterPoint()));

@@ -30,4 +30,5 @@ private:
     std::string m_strFolder;
     bool m_bScript = false;
     bool m_bScriptOk = true;
+    int m_nTabChangesBefore = 0;
 };

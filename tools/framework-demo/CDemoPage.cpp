@@ -30,6 +30,14 @@ void CMixerPage::DoDataExchange(CDataExchange* pDX)
     }
 }
 
+BOOL CMixerPage::OnKillActive()
+{
+    CWnd* pCapture = GetCapture();
+    if (pCapture && IsChild(pCapture))
+        ::ReleaseCapture();   // the fader's WM_CAPTURECHANGED ends its hover
+    return CPropertyPage::OnKillActive();
+}
+
 void CMixerPage::OnPaint()
 {
     CPaintDC dc(this);

@@ -20,6 +20,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Leaving the page ends a fader's hover: a hidden fader must not keep
+    // the mouse, nor the message bar its text.
+    BOOL OnKillActive() override;
     afx_msg void OnPaint();
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     DECLARE_MESSAGE_MAP()

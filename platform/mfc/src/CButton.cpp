@@ -1,5 +1,4 @@
 #include "OwnerDraw.h"
-#include "StandardControlMessages.h"
 
 #include <afxwin.h>
 

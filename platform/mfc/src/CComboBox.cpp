@@ -1,5 +1,5 @@
 #include "OwnerDraw.h"
-#include "StandardControlMessages.h"
+#include "ListItemText.h"
 
 #include <afxwin.h>
 

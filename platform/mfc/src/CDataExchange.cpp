@@ -1,5 +1,4 @@
 #include "AfxThreadState.h"
-#include "StandardControlMessages.h"
 
 #include <afxwin.h>
 

@@ -1,5 +1,3 @@
-#include "StandardControlMessages.h"
-
 #include <afxwin.h>
 
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)

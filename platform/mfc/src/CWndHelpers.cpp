@@ -1,7 +1,5 @@
 // CWnd: the thin helpers over the platform's window functions, and the
 // default message handlers (each the window's default processing).
-#include "StandardControlMessages.h"
-
 #include <afxwin.h>
 
 // --- Tree ---
