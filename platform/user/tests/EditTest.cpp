@@ -292,20 +292,25 @@ TEST_F(Edit, PartialRepaintsLeaveWhatAWholeRepaintDraws)
     struct CCase {
         DWORD m_dwStyle;
         const char* m_pszText;
+        int m_nAnchor;   // the selection typed over runs from here to the caret
         int m_nCaret;
         const char* m_pszTyped;
     };
     const CCase cases[] = {
-        {ES_AUTOHSCROLL, "a single line with some words in it", 10, "xyz\b\b"},
-        {ES_MULTILINE, "a paragraph that wraps over several lines of the field, long enough to wrap twice", 20, "wide words "},
-        {ES_MULTILINE, "short\r\nlines\r\nhere", 5, "\r\b\bNEW"},
-        {ES_CENTER | ES_AUTOHSCROLL, "centred", 3, "mm\b"},
+        {ES_AUTOHSCROLL, "a single line with some words in it", 10, 10, "xyz\b\b"},
+        {ES_AUTOHSCROLL, "typed over a selection", 0, 22, "Grace"},
+        {ES_MULTILINE, "a paragraph that wraps over several lines of the field, long enough to wrap twice", 20, 20,
+         "wide words "},
+        {ES_MULTILINE, "short\r\nlines\r\nhere", 5, 5, "\r\b\bNEW"},
+        {ES_MULTILINE, "selected\r\nacross lines", 3, 14, "x"},
+        {ES_CENTER | ES_AUTOHSCROLL, "centred", 3, 3, "mm\b"},
     };
     int id = 100;
     for (const CCase& test : cases) {
         HWND edit = MakeControl("Edit", WS_BORDER | test.m_dwStyle, RECT{10, 10, 170, 70}, test.m_pszText, ++id);
         SetFocus(edit);
-        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(test.m_nCaret), test.m_nCaret);
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(test.m_nAnchor), test.m_nCaret);
+        platform::ui::RunUntilIdle();   // the selection on the screen first
         for (const char* typed = test.m_pszTyped; *typed; ++typed) {
             SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0);
             platform::ui::RunUntilIdle();

@@ -613,8 +613,6 @@ void CEditControl::InvalidateChange(const std::string& before, const std::vector
     const int lineHeight = m_layout.LineHeight();
     const long firstRow = static_cast<long>(top) - static_cast<long>(m_nFirstLine);
     RECT changed{client.left, m_rcFormat.top + static_cast<int>(firstRow) * lineHeight, client.right, client.bottom};
-    if (!IsMultiLine())
-        changed = client;
     const bool bSameCount = bottom - top == bottomBefore - top;
     if (bSameCount)
         changed.bottom = std::min<LONG>(client.bottom, changed.top + static_cast<LONG>(bottom - top) * lineHeight);
