@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+case $build in /*) ;; *) build="$PWD/$build" ;; esac
 pairs=${2:-7}
 for program in "$build/bin/riaa-eq" "$build/bin/riaa_bench"; do
   [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)"; exit 1; }
@@ -20,7 +21,7 @@ command -v sox >/dev/null || { echo "sox is not installed: run scripts/install-d
 
 # The input and the disk outputs sit beside the build, on the file system
 # the project lives on; /tmp may be a memory file system.
-work=$(mktemp -d "$PWD/$build/riaa-eq-bench.XXXXXX")
+work=$(mktemp -d "$build/riaa-eq-bench.XXXXXX")
 memory=""
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then memory=$(mktemp -d /dev/shm/riaa-eq-bench.XXXXXX); fi
 trap 'rm -rf "$work" ${memory:+"$memory"}' EXIT
