@@ -243,3 +243,50 @@ TEST_F(DialogKeyboard, NextTabAndGroupItemsWrapAndSkip)
 }
 
 } // namespace
+
+namespace {
+
+// The same keys over the real BUTTON class: one click per arrow, the group
+// unchecks itself, Space on the focused push button answers on release.
+TEST_F(DialogKeyboard, ArrowsAndSpaceWorkOverTheStandardButtons)
+{
+    CTemplateWriter writer(POPUP_STYLE, 10, 10, 200, 150);
+    writer.Item(Item("#128", "&One", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 1, 5))
+        .Item(Item("#128", "&Two", BS_AUTORADIOBUTTON, 2, 20))
+        .Item(Item("#128", "T&hree", BS_AUTORADIOBUTTON, 3, 35))
+        .Item(Item("#128", "Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 50));
+    std::vector<UINT> checks;
+    int applyAfterPress = -1;
+    auto key = [](BYTE vk) { return [vk](HWND) { platform::ui::PressKey(vk); }; };
+    auto note = [&](HWND dialog) {
+        UINT mask = 0;
+        for (int id = 1; id <= 3; ++id)
+            mask |= IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1u << id : 0;
+        checks.push_back(mask);
+    };
+    auto count = [](int id) {
+        int clicks = 0;
+        for (int command : Commands())
+            clicks += command == id;
+        return clicks;
+    };
+    Drive(*this, writer,
+          {[](HWND dialog) { CheckRadioButton(dialog, 1, 3, 1); }, key(VK_DOWN), note, key(VK_DOWN), note, key(VK_UP),
+           note,
+           [&](HWND dialog) {
+               SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 4)), TRUE);
+               platform::ui::KeyDown(VK_SPACE);
+           },
+           [&](HWND) {
+               applyAfterPress = count(4);
+               platform::ui::KeyUp(VK_SPACE);
+           },
+           [](HWND) {}});
+    EXPECT_EQ(checks, (std::vector<UINT>{1u << 2, 1u << 3, 1u << 2}));
+    EXPECT_EQ(count(2), 2);
+    EXPECT_EQ(count(3), 1);
+    EXPECT_EQ(applyAfterPress, 0);
+    EXPECT_EQ(count(4), 1);
+}
+
+} // namespace
