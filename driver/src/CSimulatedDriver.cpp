@@ -104,7 +104,10 @@ std::vector<DEVICE_REQUEST_RULE> CSimulatedDriver::RequestRules()
     burn.cbLengthOffset = params + offsetof(tagBURN_EEPROM_PARAMS, dwSize);
     burn.cbMaxLength = SNDHW_EEPROM_BYTES;
     static_assert(offsetof(tagBURN_EEPROM_PARAMS, dwHostAddressHigh) == offsetof(tagBURN_EEPROM_PARAMS, dwHostAddressLow) + 4);
-    return {burn};
+    DEVICE_REQUEST_RULE restart{};
+    restart.dwKind = DEVICE_RULE_HEAR_SYSTEM_RESTART;
+    restart.dwCode = IOCTL_SIMULATED_SYSTEM_RESTART;
+    return {burn, restart};
 }
 
 DWORD CSimulatedDriver::CardHandleOf(int index) { return 0xCA0D0010u + static_cast<DWORD>(index) * 0x10u; }
@@ -177,7 +180,13 @@ DWORD CSimulatedDriver::Control(DWORD code, const void* in, DWORD inLength, void
     request.pbOut = static_cast<BYTE*>(out);
     request.cbOut = outLength;
     DWORD status = ERROR_SUCCESS;
-    if (code == IOCTL_SNDHW_ENUM_CARDS) {
+    if (code == IOCTL_SIMULATED_SYSTEM_RESTART) {
+        // Settings that wait for a restart come into force, and are kept.
+        Restart();
+        if (!SaveState())
+            Trace(TraceChannel::Driver, "card state not saved at the system restart");
+        Trace(TraceChannel::Driver, "cards restarted with the system");
+    } else if (code == IOCTL_SNDHW_ENUM_CARDS) {
         tagENUM_CARDS_REPLY reply{};
         reply.nCards = static_cast<LONG>(m_apCards.size());
         for (size_t i = 0; i < m_apCards.size() && i < SNDHW_MAX_CARDS; ++i)

@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+// The simulated card's own request, outside the card's contract: the system
+// was restarted (the device layer sends it to a driver in the daemon when a
+// program restarts the system), so the cards restart.
+#define IOCTL_SIMULATED_SYSTEM_RESTART SNDHW_CTL_CODE(0xF00)
+
 namespace driver {
 
 class CCardStateOwner;

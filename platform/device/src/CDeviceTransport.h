@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform::device {
@@ -28,6 +29,11 @@ public:
     // The rule for a request into *pRule; false when the request goes to the
     // driver as it is.
     bool FindRule(DWORD code, const void* in, DWORD inLength, DEVICE_REQUEST_RULE* pRule) const;
+    // The request that tells the driver of a system restart, when it asked
+    // for one (DEVICE_RULE_HEAR_SYSTEM_RESTART).
+    std::optional<DWORD> SystemRestartCode() const;
+    // Whether the driver runs in another process (a daemon).
+    virtual bool IsRemote() const = 0;
 
 protected:
     // Takes over the driver's rules (a reconnected daemon declares them

@@ -51,6 +51,7 @@ class CEmbeddedTransport final : public CDeviceTransport {
 public:
     CEmbeddedTransport(const tagDRIVER_ENTRY& entry, void* device) : m_Entry(entry), m_pDevice(device) {}
     ~CEmbeddedTransport() override { m_Entry.pfnClose(m_pDevice); }
+    bool IsRemote() const override { return false; }
 
     // The rules the driver declares for this device; false when they are unsound.
     bool TakeRules()

@@ -55,6 +55,7 @@ public:
     {
     }
     ~CSocketTransport() override { Disconnect(); }
+    bool IsRemote() const override { return true; }
 
     // The first connection of CreateFileA: 0, or why the open fails
     // (*pbNoDaemon when nothing listens on the name's socket).

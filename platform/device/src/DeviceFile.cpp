@@ -7,11 +7,15 @@
 #include <platform/device_mode.h>
 #include <platform/device_protocol.h>
 #include <platform/kernel_object.h>
+#include <platform/shutdown.h>
 #include <platform/trace.h>
 #include <winbase.h>
 #include <winioctl.h>
 
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,35 @@ namespace platform::device {
 
 namespace {
 
+class CDeviceFile;
+
+// The device files open in this process, for the system restart below.
+struct tagOPEN_FILES {
+    std::mutex mutex;
+    std::set<CDeviceFile*> files;
+};
+
+tagOPEN_FILES& OpenFiles()
+{
+    static tagOPEN_FILES* open = new tagOPEN_FILES;   // outlives the handles closed at exit
+    return *open;
+}
+
 class CDeviceFile final : public platform::KernelObject {
 public:
-    CDeviceFile(std::unique_ptr<CDeviceTransport> transport, DWORD access)
-        : m_pTransport(std::move(transport)), m_dwAccess(access) {}
+    CDeviceFile(std::string name, std::unique_ptr<CDeviceTransport> transport, DWORD access)
+        : m_strName(std::move(name)), m_pTransport(std::move(transport)), m_dwAccess(access)
+    {
+        std::lock_guard lock(OpenFiles().mutex);
+        OpenFiles().files.insert(this);
+    }
+    ~CDeviceFile() override
+    {
+        std::lock_guard lock(OpenFiles().mutex);
+        OpenFiles().files.erase(this);
+    }
+
+    const std::string& Name() const { return m_strName; }
 
     CDeviceTransport& Transport() { return *m_pTransport; }
     // Whether the handle's access covers the access bits of a request code.
@@ -35,9 +64,29 @@ public:
     }
 
 private:
+    std::string m_strName;
     std::unique_ptr<CDeviceTransport> m_pTransport;
     DWORD m_dwAccess;
 };
+
+// A program that restarts the system tells the drivers that run in a daemon,
+// once per device, before it ends; a driver inside the program hears of it
+// by itself.
+const int g_nSystemRestartHandler = platform::shutdown::AddHandler([](UINT flags) {
+    if (!(flags & EWX_REBOOT))
+        return;
+    std::lock_guard lock(OpenFiles().mutex);
+    std::set<std::string> told;
+    for (CDeviceFile* file : OpenFiles().files) {
+        const std::optional<DWORD> code = file->Transport().SystemRestartCode();
+        if (!code || !file->Transport().IsRemote() || !told.insert(file->Name()).second)
+            continue;
+        DWORD returned = 0;
+        if (const DWORD status = file->Transport().Control(*code, nullptr, 0, nullptr, 0, &returned))
+            Trace(TraceChannel::Driver, "%s did not take the system restart: status %lu", file->Name().c_str(),
+                  static_cast<unsigned long>(status));
+    }
+});
 
 // "\\.\NAME" with either separator -> "NAME"; empty when it is no device path.
 std::string DeviceNameOf(const char* path)
@@ -85,7 +134,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
     }
     Trace(TraceChannel::Driver, "opened %s", lpFileName);
     SetLastError(ERROR_SUCCESS);
-    return platform::RegisterHandle(std::make_shared<CDeviceFile>(std::move(transport), dwDesiredAccess));
+    return platform::RegisterHandle(std::make_shared<CDeviceFile>(name, std::move(transport), dwDesiredAccess));
 }
 
 extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,

@@ -53,6 +53,11 @@ bool CheckRequestRules(const DEVICE_REQUEST_RULE* rules, size_t count)
     };
     for (size_t i = 0; i < count; ++i) {
         const DEVICE_REQUEST_RULE& rule = rules[i];
+        if (rule.dwKind == DEVICE_RULE_HEAR_SYSTEM_RESTART) {
+            if (rule.dwCode == 0)
+                return false;
+            continue;
+        }
         if (rule.dwKind != DEVICE_RULE_CARRY_CALLER_BYTES)
             return false;
         if (rule.cbBlock == 0 || rule.cbBlock > MAX_FRAME_INPUT || rule.cbMaxLength == 0 ||

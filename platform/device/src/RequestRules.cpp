@@ -46,7 +46,7 @@ bool CDeviceTransport::FindRule(DWORD code, const void* in, DWORD inLength, DEVI
 {
     std::lock_guard lock(m_rulesMutex);
     for (const DEVICE_REQUEST_RULE& rule : m_aRules) {
-        if (rule.dwCode != code)
+        if (rule.dwKind != DEVICE_RULE_CARRY_CALLER_BYTES || rule.dwCode != code)
             continue;
         // A request too short to hold the selector is not this rule's.
         if (rule.cbSelectorOffset == DEVICE_NO_OFFSET ||
@@ -81,6 +81,16 @@ DWORD CarryCallerBytes(const DEVICE_REQUEST_RULE& rule, const void* in, DWORD in
     if (!ReadCallerBytes(address, length, carried->data() + inLength))
         return ERROR_NOACCESS;
     return ERROR_SUCCESS;
+}
+
+std::optional<DWORD> CDeviceTransport::SystemRestartCode() const
+{
+    std::lock_guard lock(m_rulesMutex);
+    for (const DEVICE_REQUEST_RULE& rule : m_aRules) {
+        if (rule.dwKind == DEVICE_RULE_HEAR_SYSTEM_RESTART)
+            return rule.dwCode;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::device

@@ -87,6 +87,14 @@ TEST(FrameReaderTest, SoundRequestRulesAreTakenOthersRefused)
     noSelector.cbSelectorOffset = DEVICE_NO_OFFSET;
     noSelector.cbAddressCopyOffset = DEVICE_NO_OFFSET;
     EXPECT_TRUE(CheckRequestRules(&noSelector, 1));
+    // A restart notice names only its request.
+    DEVICE_REQUEST_RULE restart{};
+    restart.dwKind = DEVICE_RULE_HEAR_SYSTEM_RESTART;
+    restart.dwCode = 0x81CD7C00;
+    const DEVICE_REQUEST_RULE both[2] = {good, restart};
+    EXPECT_TRUE(CheckRequestRules(both, 2));
+    restart.dwCode = 0;
+    EXPECT_FALSE(CheckRequestRules(&restart, 1)) << "a restart notice without a request";
     const struct {
         const char* pszWhat;
         DWORD DEVICE_REQUEST_RULE::*pField;

@@ -27,6 +27,14 @@
 // word differs; with ERROR_NOACCESS when the caller's bytes cannot be read.
 #define DEVICE_RULE_CARRY_CALLER_BYTES 1u
 
+// DEVICE_RULE_HEAR_SYSTEM_RESTART: a driver in another process (the daemon)
+// must hear that a program restarted the system (ExitWindowsEx with
+// EWX_REBOOT), as a kernel driver would live through the restart. Before the
+// program ends, the layer sends dwCode, with no input and no output, once to
+// each device so served that the program has open. Only dwCode counts; the
+// other fields are 0. A driver inside the program hears of it by itself.
+#define DEVICE_RULE_HEAR_SYSTEM_RESTART 2u
+
 // An offset that is not used (no selector, no copy of the address).
 #define DEVICE_NO_OFFSET 0xFFFFFFFFu
 
