@@ -34,16 +34,22 @@ int RestartTheSystem()
     return ended;
 }
 
-TEST(SystemRestart, RebootRestartsTheEmbeddedCard)
+// Sensaura for stereo waits for a restart; the program's restart brings it in.
+void ExpectSensauraAfterTheRestart(HANDLE device)
 {
-    driver::ConfigureEmbeddedDriver(driver::CDriverConfig::Default(), false);
-    HANDLE device = OpenNtDevice();
-    ASSERT_NE(device, INVALID_HANDLE_VALUE);
     const DWORD card = EnumCards(device).at(0);
     ASSERT_EQ(Send(device, IOCTL_SNDHW_CUSTOM, CustomRequest(CUST_VANTOR_SENSAURA_STEREO, card, 1)), 0u);
     EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 0) << "waits for a restart";
     EXPECT_EQ(RestartTheSystem(), 1);
     EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 1) << "in force after the restart";
+}
+
+TEST(SystemRestart, RebootRestartsTheEmbeddedCard)
+{
+    driver::ConfigureEmbeddedDriver(driver::CDriverConfig::Default(), false);
+    HANDLE device = OpenNtDevice();
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    ExpectSensauraAfterTheRestart(device);
     CloseHandle(device);
     driver::ResetEmbeddedDriver();
 }
@@ -59,11 +65,7 @@ TEST(SystemRestart, RebootRestartsTheDaemonsCard)
     HANDLE second = OpenNtDevice();   // two handles, one restart
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
     ASSERT_NE(second, INVALID_HANDLE_VALUE);
-    const DWORD card = EnumCards(device).at(0);
-    ASSERT_EQ(Send(device, IOCTL_SNDHW_CUSTOM, CustomRequest(CUST_VANTOR_SENSAURA_STEREO, card, 1)), 0u);
-    EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 0) << "waits for a restart";
-    EXPECT_EQ(RestartTheSystem(), 1);
-    EXPECT_EQ(ReadInstance(device, card).Vantor.bSensauraStereo, 1) << "in force after the restart";
+    ExpectSensauraAfterTheRestart(device);
     CloseHandle(second);
     CloseHandle(device);
 }
