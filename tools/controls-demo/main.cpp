@@ -214,28 +214,19 @@ int RunScript(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--script") == 0)
-        return RunScript(argv[2]);
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: vantor-controls-demo [--script FOLDER]\n");
-        return 2;
-    }
-    std::string error;
-    auto presenter = platform::display::StartPresenter(&error);
-    if (!error.empty())
-        std::fprintf(stderr, "vantor-controls-demo: %s\n", error.c_str());
-    std::printf("presenter: %s\n", presenter->Kind());
-    CControlsDemo demo;
-    if (!demo.Create()) {
-        std::fprintf(stderr, "vantor-controls-demo: the sheet could not be made\n");
-        return 1;
-    }
-    MSG msg{};
-    while (!demo.Closed() && GetMessageA(&msg, nullptr, 0, 0)) {
-        if (demo.PreTranslate(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return 0;
+    return platform::display::RunDemo(argc, argv, "vantor-controls-demo", RunScript, [] {
+        CControlsDemo demo;
+        if (!demo.Create()) {
+            std::fprintf(stderr, "vantor-controls-demo: the sheet could not be made\n");
+            return 1;
+        }
+        MSG msg{};
+        while (!demo.Closed() && GetMessageA(&msg, nullptr, 0, 0)) {
+            if (demo.PreTranslate(msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        return 0;
+    });
 }

@@ -94,23 +94,14 @@ int RunScript(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--script") == 0)
-        return RunScript(argv[2]);
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: vantor-desktop-demo [--script FOLDER]\n");
-        return 2;
-    }
-    std::string error;
-    auto presenter = platform::display::StartPresenter(&error);
-    if (!error.empty())
-        std::fprintf(stderr, "vantor-desktop-demo: %s\n", error.c_str());
-    std::printf("presenter: %s\n", presenter->Kind());
-    CDemoWindow demo;
-    demo.Create();
-    MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return platform::display::RunDemo(argc, argv, "vantor-desktop-demo", RunScript, [] {
+        CDemoWindow demo;
+        demo.Create();
+        MSG msg{};
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        return static_cast<int>(msg.wParam);
+    });
 }

@@ -157,21 +157,12 @@ int RunScript(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--script") == 0)
-        return RunScript(argv[2]);
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: vantor-dialog-demo [--script FOLDER]\n");
-        return 2;
-    }
-    std::string error;
-    auto presenter = platform::display::StartPresenter(&error);
-    if (!error.empty())
-        std::fprintf(stderr, "vantor-dialog-demo: %s\n", error.c_str());
-    std::printf("presenter: %s\n", presenter->Kind());
-    CDialogDemo demo;
-    const INT_PTR result = demo.Run(nullptr);
-    const CDialogDemo::CResult& r = demo.Result();
-    std::printf("result %d: name \"%s\", rate %s, configuration \"%s\"\n", static_cast<int>(result),
-                r.m_strName.c_str(), r.m_strRate.c_str(), r.m_strConfiguration.c_str());
-    return 0;
+    return platform::display::RunDemo(argc, argv, "vantor-dialog-demo", RunScript, [] {
+        CDialogDemo demo;
+        const INT_PTR result = demo.Run(nullptr);
+        const CDialogDemo::CResult& r = demo.Result();
+        std::printf("result %d: name \"%s\", rate %s, configuration \"%s\"\n", static_cast<int>(result),
+                    r.m_strName.c_str(), r.m_strRate.c_str(), r.m_strConfiguration.c_str());
+        return 0;
+    });
 }

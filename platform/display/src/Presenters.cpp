@@ -2,6 +2,7 @@
 #include "CX11Clipboard.h"
 #include "CX11Presenter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +53,23 @@ std::unique_ptr<CPresenter> StartX11Presenter(const std::string& displayName, st
     if (!presenter)
         return nullptr;
     return std::make_unique<CX11Session>(std::move(presenter), CX11Clipboard::Open(displayName));
+}
+
+int RunDemo(int argc, char** argv, const char* name, const std::function<int(const char* folder)>& script,
+            const std::function<int()>& run)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--script") == 0)
+        return script(argv[2]);
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--script FOLDER]\n", name);
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<CPresenter> presenter = StartPresenter(&error);
+    if (!error.empty())
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    std::printf("presenter: %s\n", presenter->Kind());
+    return run();
 }
 
 std::unique_ptr<CPresenter> StartPresenter(std::string* error)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,5 +31,12 @@ std::unique_ptr<CPresenter> StartPresenter(std::string* error = nullptr);
 std::unique_ptr<CPresenter> StartHeadlessPresenter();
 // NULL when the display cannot be opened (`error` tells why).
 std::unique_ptr<CPresenter> StartX11Presenter(const std::string& displayName, std::string* error = nullptr);
+
+// The start of a demo program called `name`: "--script FOLDER" runs
+// `script` (headless, writing its pictures there); no arguments start the
+// presenter the environment asks for and then `run`; anything else is a
+// usage error (2). Answers the program's exit status.
+int RunDemo(int argc, char** argv, const char* name, const std::function<int(const char* folder)>& script,
+            const std::function<int()>& run);
 
 } // namespace platform::display
