@@ -43,19 +43,6 @@ TEST(ColorSpace, HuesLuminanceAndSaturationOnTheChoosersScale)
     }
 }
 
-// Runs the steps one after another, each when the chooser's loop waits.
-void InSteps(std::vector<std::function<void()>> steps)
-{
-    if (steps.empty())
-        return;
-    std::function<void()> first = steps.front();
-    steps.erase(steps.begin());
-    platform::ui::WhenIdle([first, rest = std::move(steps)]() mutable {
-        first();
-        InSteps(std::move(rest));
-    });
-}
-
 struct ColorChooser : ::testing::Test {
     void SetUp() override
     {
@@ -104,7 +91,7 @@ struct ColorChooser : ::testing::Test {
 TEST_F(ColorChooser, AClickedBasicColourAndOkAnswerTheCaller)
 {
     bool ownerDisabled = false;
-    InSteps({
+    platform::ui::InSteps({
         [&] {
             ASSERT_NE(Chooser(), nullptr);
             ownerDisabled = !IsWindowEnabled(m_hOwner);
@@ -125,7 +112,7 @@ TEST_F(ColorChooser, OpenedFullyItShowsTheColourAndTakesNumbersTypedIn)
     m_request.Flags = CC_RGBINIT | CC_FULLOPEN;
     m_request.rgbResult = RGB(12, 34, 56);
     std::vector<std::string> shown;
-    InSteps({
+    platform::ui::InSteps({
         [&] {
             for (int id : {COLOR_RED, COLOR_GREEN, COLOR_BLUE})
                 shown.push_back(TextOf(id));
@@ -153,7 +140,7 @@ TEST_F(ColorChooser, CancelKeepsTheCallersColoursAndTheKeyboardAloneCanChoose)
 {
     m_request.Flags = CC_RGBINIT;
     m_request.rgbResult = RGB(1, 2, 3);
-    InSteps({
+    platform::ui::InSteps({
         [&] { ClickSwatch(COLOR_BOX1, 0); },
         [&] { platform::ui::ClickControl(Chooser(), COLOR_MIX); },
         [&] {
@@ -170,7 +157,7 @@ TEST_F(ColorChooser, CancelKeepsTheCallersColoursAndTheKeyboardAloneCanChoose)
     // The basic swatches have the focus first, black (40) chosen: arrows
     // move, Enter chooses.
     m_request.Flags = 0;
-    InSteps({
+    platform::ui::InSteps({
         [&] {
             platform::ui::PressKey(VK_RIGHT);
             platform::ui::PressKey(VK_UP);
